@@ -1,0 +1,31 @@
+#include "engine/base/MainThreadQueue.h"
+
+namespace engine {
+
+MainThreadQueue& MainThreadQueue::getInstance() {
+    static MainThreadQueue queue;
+    return queue;
+}
+
+void MainThreadQueue::post(std::function<void()> function) {
+    std::lock_guard<std::mutex> lock(mutex);
+    pending.push_back(std::move(function));
+}
+
+void MainThreadQueue::runPending() {
+    std::vector<std::function<void()>> running;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        running.swap(pending);
+    }
+    for (auto& function : running) {
+        function();
+    }
+}
+
+bool MainThreadQueue::empty() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return pending.empty();
+}
+
+}  // namespace engine

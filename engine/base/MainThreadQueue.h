@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+// Functions handed to the main thread by other threads (HTTP replies, calls from Java).
+// `post` may be called from any thread; the director runs `runPending` once per frame on the
+// main thread, before the frame's actions, in the order the functions were posted.
+class MainThreadQueue {
+public:
+    static MainThreadQueue& getInstance();
+
+    void post(std::function<void()> function);
+    // Runs what was posted before this call; functions posted while running wait for the next call.
+    void runPending();
+    bool empty() const;
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::function<void()>> pending;
+};
+
+}  // namespace engine

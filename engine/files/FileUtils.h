@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/files/Value.h"
+
+namespace engine {
+
+// Finds and reads the app's asset files. Relative names are looked up first through the
+// file-name lookup table, then in each search path in order, all under the resource root;
+// absolute paths are used as they are. Main thread only.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setResourceRoot(const std::string& root);
+    const std::string& getResourceRoot() const { return resourceRoot; }
+
+    // Paths relative to the resource root (or absolute); "" is the root itself. Tried in order.
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths; }
+
+    // Loads the "filenames" dictionary of a property list: a requested name maps to another.
+    bool loadFilenameLookupDictionaryFromFile(const std::string& filename);
+    void setFilenameLookupDictionary(const ValueMap& table);
+    // The requested name after the lookup table (itself when the table has no entry).
+    std::string lookupFilename(const std::string& filename) const;
+
+    // The full path of the first existing match, or "" when there is none.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+
+    // Whole-file reads; empty when the file is missing or unreadable (one error line).
+    std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
+    std::string getStringFromFile(const std::string& filename) const;
+
+    // Property lists (XML); an empty map or vector when the file is missing or malformed.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    ValueMap getValueMapFromData(const char* data, std::size_t size) const;
+
+    // The folder for the player's saved state, ending in '/'.
+    void setWritablePath(const std::string& path);
+    std::string getWritablePath() const;
+
+private:
+    std::string resourceRoot;
+    std::vector<std::string> searchPaths{""};
+    ValueMap filenameLookup;
+    std::string writablePath;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree: scripts/build.sh [release|sanitize] (default release).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-release}
+case "$flavour" in
+    release) dir=build; options=() ;;
+    sanitize) dir=build-sanitize; options=(-DJELLYRUN_SANITIZE=ON -DJELLYRUN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
+    *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
+esac
+cmake -S . -B "$dir" -G Ninja -DJELLYRUN_WERROR=ON "${options[@]}" >/dev/null
+cmake --build "$dir"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every test suite, plainly and under AddressSanitizer + UBSan, and checks formatting.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+scripts/check-format.sh
+for flavour in release sanitize; do
+    scripts/build.sh "$flavour"
+done
+ctest --test-dir build --output-on-failure -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
