@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+class Texture2D;
+
+enum class BlendMode { Normal, Additive };
+
+// One corner of a drawn triangle: where it lands in world space (design points), where it samples
+// its texture (0 … 1 across the texture, v downwards from the top row) and its colour with
+// straight (not premultiplied) alpha, which multiplies the texel.
+struct Vertex {
+    Vec2 position;
+    Vec2 texCoord;
+    Color4B color;
+};
+
+// What nodes draw through. The software renderer (headless pictures and the desktop window) and
+// any later back end implement it; nodes never see pixels or a window. Calls happen only inside
+// `Node::visit`, on the main thread.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Draws `count` vertices as triangles (count is a multiple of 3). A null texture draws the
+    // vertex colours alone.
+    virtual void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t count,
+                               BlendMode blend) = 0;
+
+    // Limits drawing to a world-space rectangle until the matching pop; nested clips intersect.
+    virtual void pushClipRect(const Rect& worldRect) = 0;
+    virtual void popClipRect() = 0;
+
+    // Stencil clipping: draws between `beginStencilMask` and `endStencilMask` write only the
+    // mask (texels with alpha above the threshold); later draws are limited to the mask, or to
+    // its outside when inverted, until `popStencil`.
+    virtual void beginStencilMask() = 0;
+    virtual void endStencilMask(bool inverted, float alphaThreshold) = 0;
+    virtual void popStencil() = 0;
+};
+
+}  // namespace engine
