@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+// The classic mode's saved state plus the coin balance and audio switches the whole game shares.
+// Holds nothing in memory: every accessor reads or writes the persistent store at once, so a
+// value written anywhere is seen everywhere. Setters do not flush. Main thread only.
+class GameData {
+public:
+    static GameData* getInstance();
+
+    int getPropCount();
+    void setPropCount(int count);
+    void addPropCount(int count);
+
+    int getMaxLevel();
+    void setMaxLevel(int level);
+
+    int getCollectCandyCount();
+    void setCollectCandyCount(int count);
+    void addCollectCandyCount(int count);
+
+    bool isGameSaved();
+    void setIsGameSaved(bool saved);
+
+    int getScore();
+    void setScore(int score);
+
+    int getHighScore();
+    void setHighScore(int score);
+
+    int getStage();
+    void setStage(int stage);
+
+    std::string getBoard();
+    void setBoard(const std::string& board);
+
+    bool isSingleTap();
+    void setSingleTap(bool singleTap);
+
+    int getLastShowAdTime();
+    void setLastShowAdTime(int seconds);
+
+    bool isMusicOn();
+    void setMusicOn(bool on);
+
+    bool isSoundOn();
+    void setSoundOn(bool on);
+
+private:
+    GameData() = default;
+};
