@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A picture in memory: RGBA8 with straight alpha, rows from the top. A plain value; decoding and
+// PNG writing go through the codec the platform back end installs (the engine itself carries no
+// image format). Main thread only.
+class Image {
+public:
+    struct Codec {
+        std::function<bool(const std::uint8_t* data, std::size_t size, Image& out)> decode;
+        std::function<bool(const Image& image, const std::string& path)> savePng;
+    };
+    // Replaces the codec; the SDL back end installs one at start-up.
+    static void setCodec(Codec codec);
+
+    Image() = default;
+    Image(int width, int height, std::vector<std::uint8_t> pixels);
+
+    // Decodes a file's bytes (PNG, JPEG, ...); false with one error line when the bytes are not a
+    // picture or no codec is installed. `name` only labels the error.
+    bool initWithData(const std::uint8_t* data, std::size_t size, const std::string& name);
+    // False with one error line when the file cannot be written.
+    bool saveToPng(const std::string& path) const;
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    const std::vector<std::uint8_t>& getPixels() const { return pixels; }
+    std::vector<std::uint8_t>& getPixels() { return pixels; }
+
+private:
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+}  // namespace engine

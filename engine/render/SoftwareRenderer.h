@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Rasterizer.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Image;
+
+// Draws into an RGBA framebuffer in memory, the frame size in pixels; the same pixels become a
+// headless screenshot or are shown in the desktop window, so both look alike to the pixel.
+// The owner (the director) sets the frame size and the design-to-pixel viewport, then brackets
+// each frame's drawing with `beginFrame` / `endFrame`. Main thread only.
+class SoftwareRenderer : public Renderer {
+public:
+    // Reallocates (and blackens) the framebuffer when the size changes.
+    void setFrameSize(int width, int height);
+    // Design point (x, y) lands on the pixel (origin.x + x·scaleX, origin.y + y·scaleY) counted
+    // from the lower-left corner of the frame. Nothing is drawn outside the viewport (show-all
+    // bars).
+    void setViewport(const Rect& viewportInPixels, float scaleX, float scaleY);
+    const Rect& getViewport() const { return viewport; }
+
+    // Bars black, the viewport `clearColor`; clip and stencil stacks empty.
+    void beginFrame(Color4B clearColor = {0, 0, 0, 255});
+    // Logs (once per frame) pushes left without their pop and drops them.
+    void endFrame();
+
+    void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t count,
+                       BlendMode blend) override;
+    void pushClipRect(const Rect& worldRect) override;
+    void popClipRect() override;
+    // A threshold of 1 or more keeps every pixel the mask draws, whatever its alpha.
+    void beginStencilMask() override;
+    void endStencilMask(bool inverted, float alphaThreshold) override;
+    void popStencil() override;
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    // Premultiplied words (see PixelFormat.h), rows from the top.
+    const std::uint32_t* getPixels() const { return pixels.data(); }
+    // Straight-alpha colour of the pixel x from the left, y from the top.
+    Color4B getPixel(int x, int y) const;
+    // The frame as a straight-alpha picture.
+    Image toImage() const;
+    std::size_t getTrianglesDrawn() const { return trianglesDrawn; }
+
+private:
+    raster::Vertex toPixels(const Vertex& vertex, float texelsWide, float texelsHigh) const;
+    bool drawAsRect(const raster::Source* source, const raster::Vertex* v, BlendMode blend);
+    raster::Target target();
+
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    Rect viewport;
+    AffineTransform worldToPixel;
+    raster::PixelRect viewportPixels;
+    std::vector<raster::PixelRect> clips;
+    // Each level holds the combined mask of every stencil pushed so far (1 = may draw).
+    std::vector<std::vector<std::uint8_t>> stencils;
+    std::vector<std::vector<std::uint8_t>> spareStencils;
+    bool writingMask = false;
+    std::vector<std::uint16_t> mask;
+    raster::PixelRect maskBounds;
+    std::size_t trianglesDrawn = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+class Image;
+
+// A picture ready to draw: RGBA8 texels kept in memory, premultiplied by their alpha (so sampling
+// between a transparent and an opaque texel does not bleed colour), rows from the top, packed
+// one texel per 32-bit word with red in the lowest byte. Its size in points is its size in pixels
+// divided by the director's content scale factor. Created by `TextureCache` for files or by
+// `create` for pictures made in memory (labels); shared by counted references. Main thread only.
+class Texture2D : public Ref {
+public:
+    // Autoreleased; null (one error line) for an empty image.
+    static Texture2D* create(const Image& image);
+
+    bool init(const Image& image);
+
+    int getPixelsWide() const { return width; }
+    int getPixelsHigh() const { return height; }
+    Size getContentSizeInPixels() const {
+        return {static_cast<float>(width), static_cast<float>(height)};
+    }
+    Size getContentSize() const;
+
+    const std::uint32_t* getTexels() const { return texels.data(); }
+    // The straight-alpha colour of one texel (for tests and hit tests by alpha).
+    Color4B getPixel(int x, int y) const;
+
+    // Bilinear filtering (the default) or nearest texel, for pixel art shown at whole scales.
+    void setAntiAliasTexParameters() { smooth = true; }
+    void setAliasTexParameters() { smooth = false; }
+    bool isAntiAliased() const { return smooth; }
+
+private:
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> texels;
+    bool smooth = true;
+};
+
+}  // namespace engine
