@@ -26,6 +26,11 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // Called by the director around every frame it draws: a back end clears its target in
+    // `beginFrame` and presents it in `endFrame`.
+    virtual void beginFrame() {}
+    virtual void endFrame() {}
+
     // Draws `count` vertices as triangles (count is a multiple of 3). A null texture draws the
     // vertex colours alone.
     virtual void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t count,
