@@ -1,7 +1,7 @@
 #include "passmode/PassGameData.h"
 
 #include "GameData.h"
-#include "RecordFixture.h"
+#include "../RecordFixture.h"
 
 namespace {
 
