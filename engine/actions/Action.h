@@ -19,7 +19,7 @@ public:
     virtual void stop();
     virtual bool isDone() const = 0;
     // Advances by `dt` seconds of engine time.
-    virtual void step(float dt) = 0;
+    virtual void step(double dt) = 0;
     // Sets the state at progress `t` (0 at the start, 1 at the end; eased curves may overshoot).
     virtual void update(float t) = 0;
 

@@ -7,7 +7,7 @@ void ActionInstant::startWithTarget(Node* node) {
     done = false;
 }
 
-void ActionInstant::step(float) {
+void ActionInstant::step(double) {
     update(1);
 }
 

@@ -10,7 +10,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done; }
-    void step(float dt) override;
+    void step(double dt) override;
     void update(float t) override;
 
 protected:

@@ -19,7 +19,7 @@ bool ActionInterval::isDone() const {
     return started && elapsed + kTimeEpsilon >= duration;
 }
 
-void ActionInterval::step(float dt) {
+void ActionInterval::step(double dt) {
     elapsed += dt;
     if (elapsed + kTimeEpsilon >= duration) {
         update(1);

@@ -20,7 +20,7 @@ public:
 
     void startWithTarget(Node* target) override;
     bool isDone() const override;
-    void step(float dt) override;
+    void step(double dt) override;
 
     double getElapsed() const { return elapsed; }
 

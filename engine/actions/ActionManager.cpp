@@ -142,7 +142,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return pausedTargets.count(target) != 0;
 }
 
-void ActionManager::update(float dt) {
+void ActionManager::update(double dt) {
     updating = true;
     const std::size_t entryCount = entries.size();
     for (std::size_t e = 0; e < entryCount; ++e) {

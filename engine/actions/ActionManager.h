@@ -37,7 +37,7 @@ public:
     void resumeTarget(const Node* target);
     bool isTargetPaused(const Node* target) const;
 
-    void update(float dt);
+    void update(double dt);
 
 private:
     struct Entry {

@@ -167,9 +167,9 @@ void Director::stepFrame(double dt) {
     totalTime += dt;
     ++totalFrames;
     MainThreadQueue::getInstance().runPending();
-    const auto seconds = static_cast<float>(dt);
-    actionManager.update(seconds);
-    scheduler.update(seconds);
+    // Double precision all the way down, so long runs of sixtieths do not drift.
+    actionManager.update(dt);
+    scheduler.update(dt);
     applyPendingSceneChange();
     if (renderer && isRedrawNeeded()) {
         drawScene(*renderer);

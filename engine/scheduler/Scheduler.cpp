@@ -77,7 +77,7 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
     return pausedTargets.count(target) != 0;
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::update(double dt) {
     updating = true;
     // Entries added by the callbacks wait for the next frame.
     const std::size_t count = entries.size();

@@ -36,7 +36,7 @@ public:
     void resumeTarget(const Ref* target);
     bool isTargetPaused(const Ref* target) const;
 
-    void update(float dt);
+    void update(double dt);
 
 private:
     struct Entry {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+
+namespace engine {
+
+// Runs an inner action along a different curve of progress. The curve may overshoot in between
+// but the ends are pinned: the inner action starts at progress 0 and lands exactly on 1.
+class ActionEase : public ActionInterval {
+public:
+    bool init(ActionInterval* action);
+    ~ActionEase() override;
+
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    void stop() override;
+
+    ActionInterval* getInnerAction() const { return inner; }
+
+protected:
+    // The curve for 0 < t < 1.
+    virtual float ease(float t) const = 0;
+
+private:
+    ActionInterval* inner = nullptr;  // retained
+};
+
+}  // namespace engine

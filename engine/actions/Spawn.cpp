@@ -1,0 +1,71 @@
+#include "engine/actions/Spawn.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end()) {
+        logError("Spawn::create: %s", actions.empty() ? "no actions" : "a null action");
+        return false;
+    }
+    float longest = 0;
+    for (FiniteTimeAction* action : actions) {
+        action->retain();
+        parts.push_back(action);
+        longest = std::max(longest, action->getDuration());
+    }
+    running.assign(parts.size(), false);
+    return initWithDuration(longest);
+}
+
+Spawn::~Spawn() {
+    for (FiniteTimeAction* action : parts) {
+        action->release();
+    }
+}
+
+void Spawn::startWithTarget(Node* node) {
+    ActionInterval::startWithTarget(node);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i]->startWithTarget(node);
+        running[i] = true;
+    }
+}
+
+void Spawn::update(float t) {
+    const bool finishing = t >= 1;
+    const double time = std::max(0.0f, t) * double(duration);
+    for (std::size_t i = 0; i < parts.size() && target; ++i) {
+        if (!running[i]) {
+            continue;
+        }
+        FiniteTimeAction* part = parts[i];
+        const double length = part->getDuration();
+        if (finishing || time + kTimeEpsilon >= length) {
+            running[i] = false;
+            part->update(1);
+            part->stop();
+        } else {
+            part->update(static_cast<float>(time / length));
+        }
+    }
+}
+
+void Spawn::stop() {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (running[i]) {
+            running[i] = false;
+            parts[i]->stop();
+        }
+    }
+    ActionInterval::stop();
+}
+
+}  // namespace engine
