@@ -42,11 +42,21 @@ public:
     ValueVector getValueVectorFromFile(const std::string& filename) const;
     ValueMap getValueMapFromData(const char* data, std::size_t size) const;
 
-    // The folder for the player's saved state, ending in '/'.
+    // Writers for the tools and the game's own files; `path` is used as it is (not searched).
+    // The file is replaced whole: it is written beside the target and renamed over it, so a
+    // crash never leaves half a file. False with one error line on failure.
+    bool writeStringToFile(const std::string& contents, const std::string& path) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& path) const;
+
+    // The folder for the player's saved state, ending in '/'. Until it is set: the user's data
+    // folder ($XDG_DATA_HOME or ~/.local/share) with "jellyrun/" appended.
     void setWritablePath(const std::string& path);
     std::string getWritablePath() const;
 
 private:
+    // The root value of a property list file when it has the wanted type, else null.
+    Value readPropertyList(const std::string& filename, Value::Type rootType) const;
+
     std::string resourceRoot;
     std::vector<std::string> searchPaths{""};
     ValueMap filenameLookup;

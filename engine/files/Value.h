@@ -38,7 +38,8 @@ public:
     float asFloat(float fallback = 0) const { return static_cast<float>(asDouble(fallback)); }
     std::string asString(const std::string& fallback = "") const;
 
-    // Empty containers when the value holds another type.
+    // Empty containers when the value holds another type. The non-const forms first turn such a
+    // value into an empty container, so a caller can fill it in place.
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
     ValueVector& asValueVector();
@@ -46,6 +47,10 @@ public:
 
     // The member of a dictionary, or a null value.
     const Value& operator[](const std::string& key) const;
+
+    // Same type and same contents; an integer never equals a real.
+    bool operator==(const Value& other) const { return data == other.data; }
+    bool operator!=(const Value& other) const { return data != other.data; }
 
 private:
     std::variant<std::monostate, bool, long long, double, std::string, ValueVector, ValueMap> data;

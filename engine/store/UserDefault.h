@@ -1,7 +1,11 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/store/StoreEntry.h"
 
 namespace engine {
 
@@ -11,7 +15,9 @@ class KeyValueFile;
 // writable folder. Writes are buffered until `flush()`, which commits all of them in one
 // transaction (a crash leaves the old or the new state, never a mix). The store also flushes by
 // itself when the app goes to the background, when it quits, and a few seconds after an
-// unflushed write (`update`, called by the director every frame). Main thread only.
+// unflushed write (`update`, called by the director every frame). Reads see unflushed writes.
+// The file is opened on first use: "<writable path>/jellyrun.sqlite" unless `openFile` chose
+// another. A read of a key stored with another type answers the default. Main thread only.
 class UserDefault {
 public:
     static UserDefault& getInstance();
@@ -29,13 +35,20 @@ public:
 
     // Opens the store file at `path`, closing the current one (after flushing it). A file that
     // cannot be opened or is corrupt is moved aside with an error line; the store then starts
-    // empty.
+    // empty. An empty path goes back to the default file, opened on first use.
     void openFile(const std::string& path);
+    // The file in use, or "" before the first use.
     const std::string& getFilePath() const;
 
-    // Self-flushing: call once a frame with the engine time in seconds.
+    // Self-flushing: call once a frame with the engine time in seconds. Flushes once an unflushed
+    // write has waited kSelfFlushDelay seconds.
     void update(double now);
     void onEnterBackground() { flush(); }
+    // The app quits: flushes and closes the file. A later use opens the same file again, so
+    // code that runs after this during exit still finds the player's data.
+    void shutdown();
+
+    static constexpr double kSelfFlushDelay = 2.0;
 
 private:
     UserDefault();
@@ -43,7 +56,17 @@ private:
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
 
+    void ensureOpen();
+    // The entry under `key` when it exists with `kind`, else null.
+    const StoreEntry* find(const char* key, StoreEntry::Kind kind);
+    void write(const char* key, StoreEntry entry);
+
     std::unique_ptr<KeyValueFile> file;
+    std::string filePath;
+    bool opened = false;
+    std::map<std::string, StoreEntry> entries;    // everything, as the game sees it
+    std::map<std::string, StoreEntry> unflushed;  // written since the last flush
+    std::optional<double> unflushedSince;         // engine time the oldest of them was seen
 };
 
 }  // namespace engine
