@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "engine/render/PixelFormat.h"
 
@@ -57,32 +58,52 @@ std::uint32_t packGouraud(const std::int32_t (&c)[4]) {
                        std::min(channel(c[2]), a), a);
 }
 
-template <Sampling S>
-std::uint32_t sample(const Source& src, std::int32_t u, std::int32_t v) {
-    const PixelRect& k = src.clamp;
+// Filters the texel square whose top-left corner is (x, y); the clamped form keeps every read
+// inside the source's clamp rectangle, the plain one trusts the caller.
+template <bool Clamp>
+[[gnu::always_inline]] inline std::uint32_t filter(const Source& src, std::int32_t u,
+                                                   std::int32_t v) {
+    int x = u >> 16, y = v >> 16;
+    int xa = x, xb = x + 1, ya = y, yb = y + 1;
+    if constexpr (Clamp) {
+        const PixelRect& k = src.clamp;
+        xa = std::clamp(xa, k.x0, k.x1 - 1);
+        xb = std::clamp(xb, k.x0, k.x1 - 1);
+        ya = std::clamp(ya, k.y0, k.y1 - 1);
+        yb = std::clamp(yb, k.y0, k.y1 - 1);
+    }
+    const std::uint32_t* rowA = src.texels + static_cast<std::size_t>(ya) * src.width;
+    const std::uint32_t* rowB = src.texels + static_cast<std::size_t>(yb) * src.width;
+    std::uint32_t t00 = rowA[xa], t10 = rowA[xb], t01 = rowB[xa], t11 = rowB[xb];
+    // Most of a picture is flat colour or empty: four equal texels need no filtering.
+    if (t00 == t10 && t00 == t01 && t00 == t11) {
+        return t00;
+    }
+    std::uint32_t fx = static_cast<std::uint32_t>(u >> 8) & 0xFFu;
+    std::uint32_t fy = static_cast<std::uint32_t>(v >> 8) & 0xFFu;
+    std::uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8;
+    std::uint32_t w10 = (fx * (256 - fy)) >> 8;
+    std::uint32_t w01 = ((256 - fx) * fy) >> 8;
+    return pixel::mix(t00, t10, t01, t11, w00, w10, w01, 256 - w00 - w10 - w01);
+}
+
+template <Sampling S, bool Clamp>
+[[gnu::always_inline]] inline std::uint32_t sample(const Source& src, std::int32_t u,
+                                                   std::int32_t v) {
     if constexpr (S == Sampling::Nearest) {
-        int x = std::clamp(u >> 16, k.x0, k.x1 - 1);
-        int y = std::clamp(v >> 16, k.y0, k.y1 - 1);
+        int x = u >> 16, y = v >> 16;
+        if constexpr (Clamp) {
+            x = std::clamp(x, src.clamp.x0, src.clamp.x1 - 1);
+            y = std::clamp(y, src.clamp.y0, src.clamp.y1 - 1);
+        }
         return src.texels[static_cast<std::size_t>(y) * src.width + x];
     } else {
-        int x = u >> 16;
-        int y = v >> 16;
-        std::uint32_t fx = static_cast<std::uint32_t>(u >> 8) & 0xFFu;
-        std::uint32_t fy = static_cast<std::uint32_t>(v >> 8) & 0xFFu;
-        int xa = std::clamp(x, k.x0, k.x1 - 1);
-        int xb = std::clamp(x + 1, k.x0, k.x1 - 1);
-        const std::uint32_t* rowA =
-            src.texels + static_cast<std::size_t>(std::clamp(y, k.y0, k.y1 - 1)) * src.width;
-        const std::uint32_t* rowB =
-            src.texels + static_cast<std::size_t>(std::clamp(y + 1, k.y0, k.y1 - 1)) * src.width;
-        std::uint32_t top = pixel::lerp(rowA[xa], rowA[xb], fx);
-        std::uint32_t bottom = pixel::lerp(rowB[xa], rowB[xb], fx);
-        return pixel::lerp(top, bottom, fy);
+        return filter<Clamp>(src, u, v);
     }
 }
 
 template <Mode M>
-void put(std::uint32_t& dst, std::uint16_t* mask, std::uint32_t p) {
+[[gnu::always_inline]] inline void put(std::uint32_t& dst, std::uint16_t* mask, std::uint32_t p) {
     std::uint32_t a = pixel::alphaOf(p);
     if constexpr (M == Mode::Mask) {
         *mask = std::max<std::uint16_t>(*mask, static_cast<std::uint16_t>(a + 1));
@@ -97,18 +118,12 @@ void put(std::uint32_t& dst, std::uint16_t* mask, std::uint32_t p) {
     }
 }
 
-template <Sampling S, bool Gouraud, Mode M>
-void shadeSpan(const Target& t, const Source* src, int y, int x0, int x1, Span s) {
-    std::size_t row = static_cast<std::size_t>(y) * t.width;
-    std::uint32_t* dst = t.pixels + row;
-    const std::uint8_t* stencil = t.stencil ? t.stencil + row : nullptr;
-    std::uint16_t* mask = t.mask ? t.mask + row : nullptr;
-    const std::uint32_t* texelRow = nullptr;
-    if constexpr (S == Sampling::Aligned) {
-        texelRow = src->texels + static_cast<std::size_t>(s.v >> 16) * src->width + (s.u >> 16);
-    }
-    for (int x = x0; x < x1; ++x) {
-        if (stencil == nullptr || stencil[x] != 0) {
+// Pixels of one row, from `from` to `to`, with the span's state stepping along.
+template <Sampling S, bool Gouraud, Mode M, bool Stencil, bool Clamp>
+void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, const Source* src,
+         const std::uint32_t* texelRow, int from, int to, Span& s) {
+    for (int x = from; x < to; ++x) {
+        if (!Stencil || stencil[x] != 0) {
             std::uint32_t color = Gouraud ? packGouraud(s.c) : s.color;
             std::uint32_t p;
             if constexpr (S == Sampling::Solid) {
@@ -116,9 +131,9 @@ void shadeSpan(const Target& t, const Source* src, int y, int x0, int x1, Span s
             } else {
                 std::uint32_t texel;
                 if constexpr (S == Sampling::Aligned) {
-                    texel = texelRow[x - x0];
+                    texel = texelRow[x];
                 } else {
-                    texel = sample<S>(*src, s.u, s.v);
+                    texel = sample<S, Clamp>(*src, s.u, s.v);
                 }
                 p = (Gouraud || s.tinted) ? pixel::modulate(texel, color) : texel;
             }
@@ -134,39 +149,111 @@ void shadeSpan(const Target& t, const Source* src, int y, int x0, int x1, Span s
             }
         }
     }
+}
+
+std::int64_t floorDivide(std::int64_t n, std::int64_t d) {
+    return n >= 0 ? n / d : -((-n + d - 1) / d);
+}
+
+// Narrows [first, last) to the steps i with lo <= start + step·i < hi.
+void keepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi,
+                std::int64_t& first, std::int64_t& last) {
+    if (step == 0) {
+        if (start < lo || start >= hi) {
+            last = first;
+        }
+        return;
+    }
+    std::int64_t low, high;  // inclusive, exclusive
+    if (step > 0) {
+        low = -floorDivide(start - lo, step);
+        high = -floorDivide(start - hi, step);
+    } else {
+        low = floorDivide(start - hi, -step) + 1;
+        high = floorDivide(start - lo, -step) + 1;
+    }
+    first = std::max(first, low);
+    last = std::min(last, high);
+}
+
+template <Sampling S, bool Gouraud, Mode M, bool Stencil>
+void shadeRow(const Target& t, const Source* src, int y, int x0, int x1, Span s) {
+    std::size_t row = static_cast<std::size_t>(y) * t.width;
+    std::uint32_t* dst = t.pixels + row;
+    const std::uint8_t* stencil = Stencil ? t.stencil + row : nullptr;
+    std::uint16_t* mask = t.mask ? t.mask + row : nullptr;
     if (t.maskBounds) {
         *t.maskBounds = t.maskBounds->unite({x0, y, x1, y + 1});
     }
+    if constexpr (S == Sampling::Solid && !Gouraud && M == Mode::Normal && !Stencil) {
+        if (pixel::alphaOf(s.color) == 255) {
+            std::fill(dst + x0, dst + x1, s.color);
+            return;
+        }
+    }
+    if constexpr (S == Sampling::Aligned) {
+        const std::uint32_t* texelRow =
+            src->texels + static_cast<std::size_t>(s.v >> 16) * src->width + (s.u >> 16);
+        run<S, Gouraud, M, Stencil, false>(dst + x0, Stencil ? stencil + x0 : nullptr,
+                                           mask ? mask + x0 : nullptr, src, texelRow, 0, x1 - x0,
+                                           s);
+        return;
+    }
+    if constexpr (S == Sampling::Nearest || S == Sampling::Bilinear) {
+        // Only the pixels whose samples reach past the clamp rectangle pay for clamping.
+        const PixelRect& k = src->clamp;
+        std::int64_t reach = S == Sampling::Bilinear ? 1 : 0;
+        std::int64_t first = 0, last = x1 - x0;
+        keepInside(s.u, s.du, std::int64_t{k.x0} << 16, (k.x1 - reach) * std::int64_t{65536}, first,
+                   last);
+        keepInside(s.v, s.dv, std::int64_t{k.y0} << 16, (k.y1 - reach) * std::int64_t{65536}, first,
+                   last);
+        if (first < last) {
+            int a = x0 + static_cast<int>(first), b = x0 + static_cast<int>(last);
+            run<S, Gouraud, M, Stencil, true>(dst, stencil, mask, src, nullptr, x0, a, s);
+            run<S, Gouraud, M, Stencil, false>(dst, stencil, mask, src, nullptr, a, b, s);
+            run<S, Gouraud, M, Stencil, true>(dst, stencil, mask, src, nullptr, b, x1, s);
+            return;
+        }
+        run<S, Gouraud, M, Stencil, true>(dst, stencil, mask, src, nullptr, x0, x1, s);
+        return;
+    }
+    run<S, Gouraud, M, Stencil, false>(dst, stencil, mask, src, nullptr, x0, x1, s);
 }
 
 using SpanFunction = void (*)(const Target&, const Source*, int, int, int, Span);
 
+template <Sampling S, bool Gouraud, Mode M>
+SpanFunction pickStencil(bool stencil) {
+    return stencil ? shadeRow<S, Gouraud, M, true> : shadeRow<S, Gouraud, M, false>;
+}
+
 template <Sampling S, bool Gouraud>
-SpanFunction pickMode(Mode mode) {
+SpanFunction pickMode(Mode mode, bool stencil) {
     switch (mode) {
         case Mode::Mask:
-            return shadeSpan<S, Gouraud, Mode::Mask>;
+            return pickStencil<S, Gouraud, Mode::Mask>(stencil);
         case Mode::Additive:
-            return shadeSpan<S, Gouraud, Mode::Additive>;
+            return pickStencil<S, Gouraud, Mode::Additive>(stencil);
         case Mode::Normal:
             break;
     }
-    return shadeSpan<S, Gouraud, Mode::Normal>;
+    return pickStencil<S, Gouraud, Mode::Normal>(stencil);
 }
 
 template <bool Gouraud>
-SpanFunction pickSpan(Sampling sampling, Mode mode) {
+SpanFunction pickSpan(Sampling sampling, Mode mode, bool stencil) {
     switch (sampling) {
         case Sampling::Solid:
-            return pickMode<Sampling::Solid, Gouraud>(mode);
+            return pickMode<Sampling::Solid, Gouraud>(mode, stencil);
         case Sampling::Nearest:
-            return pickMode<Sampling::Nearest, Gouraud>(mode);
+            return pickMode<Sampling::Nearest, Gouraud>(mode, stencil);
         case Sampling::Aligned:
-            return pickMode<Sampling::Aligned, Gouraud>(mode);
+            return pickMode<Sampling::Aligned, Gouraud>(mode, stencil);
         case Sampling::Bilinear:
             break;
     }
-    return pickMode<Sampling::Bilinear, Gouraud>(mode);
+    return pickMode<Sampling::Bilinear, Gouraud>(mode, stencil);
 }
 
 Mode modeFor(const Target& target, BlendMode blend) {
@@ -191,6 +278,74 @@ float channelOf(std::uint32_t color, int i) {
 // share an edge see its ends in the same order, so they compute the same x to the last bit.
 float edgeX(const Vertex& a, const Vertex& b, float yc) {
     return a.x + (yc - a.y) * ((b.x - a.x) / (b.y - a.y));
+}
+
+// An upright filtered rectangle steps through the same texel columns on every row: the columns
+// and their weights are worked out once, and each row first mixes its two texel rows into one.
+template <Mode M, bool Stencil>
+void filteredRect(const Target& t, const Source& src, const PixelRect& area, const Span& span,
+                  std::int32_t v, std::int32_t dv) {
+    struct Column {
+        int a, b;
+        std::uint32_t f;
+    };
+    const PixelRect& k = src.clamp;
+    int count = area.x1 - area.x0;
+    std::vector<Column> columns(static_cast<std::size_t>(count));
+    int first = k.x1, last = k.x0;
+    std::int32_t u = span.u;
+    for (Column& column : columns) {
+        int x = u >> 16;
+        column = {std::clamp(x, k.x0, k.x1 - 1), std::clamp(x + 1, k.x0, k.x1 - 1),
+                  static_cast<std::uint32_t>(u >> 8) & 0xFFu};
+        first = std::min(first, column.a);
+        last = std::max(last, column.b);
+        u += span.du;
+    }
+    std::vector<std::uint32_t> mixed(static_cast<std::size_t>(last - first + 1));
+    for (Column& column : columns) {
+        column.a -= first;
+        column.b -= first;
+    }
+    for (int y = area.y0; y < area.y1; ++y, v += dv) {
+        int ty = v >> 16;
+        std::uint32_t fy = static_cast<std::uint32_t>(v >> 8) & 0xFFu;
+        const std::uint32_t* rowA =
+            src.texels + static_cast<std::size_t>(std::clamp(ty, k.y0, k.y1 - 1)) * src.width;
+        const std::uint32_t* rowB =
+            src.texels + static_cast<std::size_t>(std::clamp(ty + 1, k.y0, k.y1 - 1)) * src.width;
+        for (int c = first; c <= last; ++c) {
+            std::uint32_t ta = rowA[c], tb = rowB[c];
+            mixed[c - first] = ta == tb ? ta : pixel::lerp(ta, tb, fy);
+        }
+        std::size_t row = static_cast<std::size_t>(y) * t.width + area.x0;
+        std::uint32_t* dst = t.pixels + row;
+        const std::uint8_t* stencil = Stencil ? t.stencil + row : nullptr;
+        std::uint16_t* mask = t.mask ? t.mask + row : nullptr;
+        for (int i = 0; i < count; ++i) {
+            if (Stencil && stencil[i] == 0) {
+                continue;
+            }
+            const Column& column = columns[i];
+            std::uint32_t ta = mixed[column.a], tb = mixed[column.b];
+            std::uint32_t texel = ta == tb ? ta : pixel::lerp(ta, tb, column.f);
+            put<M>(dst[i], mask ? mask + i : nullptr,
+                   span.tinted ? pixel::modulate(texel, span.color) : texel);
+        }
+        if (t.maskBounds) {
+            *t.maskBounds = t.maskBounds->unite({area.x0, y, area.x1, y + 1});
+        }
+    }
+}
+
+template <Mode M>
+void filteredRect(const Target& t, const Source& src, const PixelRect& area, const Span& span,
+                  std::int32_t v, std::int32_t dv) {
+    if (t.stencil) {
+        filteredRect<M, true>(t, src, area, span, v, dv);
+    } else {
+        filteredRect<M, false>(t, src, area, span, v, dv);
+    }
 }
 
 }  // namespace
@@ -241,7 +396,9 @@ void drawTriangle(const Target& target, const Source* source, const Vertex (&in)
         }
     }
     Mode mode = modeFor(target, blend);
-    SpanFunction shade = gouraud ? pickSpan<true>(sampling, mode) : pickSpan<false>(sampling, mode);
+    bool stencil = target.stencil != nullptr;
+    SpanFunction shade = gouraud ? pickSpan<true>(sampling, mode, stencil)
+                                 : pickSpan<false>(sampling, mode, stencil);
 
     Span span;
     span.color = v0.color;
@@ -309,7 +466,18 @@ void drawRect(const Target& target, const Source* source, const Vertex& topLeft,
             sampling = Sampling::Aligned;
         }
     }
-    SpanFunction shade = pickSpan<false>(sampling, modeFor(target, blend));
+    Mode mode = modeFor(target, blend);
+    if (sampling == Sampling::Bilinear) {
+        switch (mode) {
+            case Mode::Normal:
+                return filteredRect<Mode::Normal>(target, *source, area, span, v, dv);
+            case Mode::Additive:
+                return filteredRect<Mode::Additive>(target, *source, area, span, v, dv);
+            case Mode::Mask:
+                return filteredRect<Mode::Mask>(target, *source, area, span, v, dv);
+        }
+    }
+    SpanFunction shade = pickSpan<false>(sampling, mode, target.stencil != nullptr);
     for (int y = area.y0; y < area.y1; ++y) {
         span.v = v;
         shade(target, source, y, area.x0, area.x1, span);
