@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelFormat.h"
 #include "engine/render/Texture2D.h"
@@ -52,6 +53,17 @@ raster::PixelRect texelsReached(const raster::Vertex* v, int count, int texelsWi
 }  // namespace
 
 void SoftwareRenderer::setFrameSize(int newWidth, int newHeight) {
+    followsDirector = false;
+    resize(newWidth, newHeight);
+    applyViewport(viewport, worldToPixel.a, -worldToPixel.d);
+}
+
+void SoftwareRenderer::setViewport(const Rect& viewportInPixels, float scaleX, float scaleY) {
+    followsDirector = false;
+    applyViewport(viewportInPixels, scaleX, scaleY);
+}
+
+void SoftwareRenderer::resize(int newWidth, int newHeight) {
     newWidth = std::max(newWidth, 0);
     newHeight = std::max(newHeight, 0);
     if (newWidth != width || newHeight != height) {
@@ -59,23 +71,28 @@ void SoftwareRenderer::setFrameSize(int newWidth, int newHeight) {
         height = newHeight;
         pixels.assign(static_cast<std::size_t>(width) * height, pixel::pack(0, 0, 0, 255));
         mask.clear();
+        maskBounds = {};
         stencils.clear();
         spareStencils.clear();
     }
-    setViewport(viewport, worldToPixel.a, -worldToPixel.d);
 }
 
-void SoftwareRenderer::setViewport(const Rect& viewportInPixels, float scaleX, float scaleY) {
+void SoftwareRenderer::applyViewport(const Rect& viewportInPixels, float scaleX, float scaleY) {
     viewport = viewportInPixels;
-    worldToPixel = {
-        scaleX, 0, 0, -scaleY, viewport.getMinX(), static_cast<float>(height) - viewport.getMinY()};
-    viewportPixels = {roundToPixel(viewport.getMinX(), width),
-                      roundToPixel(static_cast<float>(height) - viewport.getMaxY(), height),
-                      roundToPixel(viewport.getMaxX(), width),
-                      roundToPixel(static_cast<float>(height) - viewport.getMinY(), height)};
+    worldToPixel = {scaleX, 0, 0, -scaleY, viewport.getMinX(), viewport.getMaxY()};
+    viewportPixels = {
+        roundToPixel(viewport.getMinX(), width), roundToPixel(viewport.getMinY(), height),
+        roundToPixel(viewport.getMaxX(), width), roundToPixel(viewport.getMaxY(), height)};
 }
 
-void SoftwareRenderer::beginFrame(Color4B clearColor) {
+void SoftwareRenderer::beginFrame() {
+    if (followsDirector) {
+        const Director& director = Director::getInstance();
+        resize(static_cast<int>(std::lround(director.getFrameSize().width)),
+               static_cast<int>(std::lround(director.getFrameSize().height)));
+        float scale = director.getDesignScale();
+        applyViewport(director.getViewport(), scale, scale);
+    }
     std::uint32_t bar = pixel::pack(0, 0, 0, 255);
     std::uint32_t clear =
         pixel::premultiply(pixel::pack(clearColor.r, clearColor.g, clearColor.b, clearColor.a));

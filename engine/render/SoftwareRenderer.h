@@ -13,22 +13,23 @@ class Image;
 
 // Draws into an RGBA framebuffer in memory, the frame size in pixels; the same pixels become a
 // headless screenshot or are shown in the desktop window, so both look alike to the pixel.
-// The owner (the director) sets the frame size and the design-to-pixel viewport, then brackets
-// each frame's drawing with `beginFrame` / `endFrame`. Main thread only.
+// By default each frame takes the director's frame size and viewport (show-all bars stay black);
+// setting a frame size or viewport by hand stops that (for tests of the renderer alone).
+// The director brackets each frame's drawing with `beginFrame` / `endFrame`. Main thread only.
 class SoftwareRenderer : public Renderer {
 public:
     // Reallocates (and blackens) the framebuffer when the size changes.
     void setFrameSize(int width, int height);
-    // Design point (x, y) lands on the pixel (origin.x + x·scaleX, origin.y + y·scaleY) counted
-    // from the lower-left corner of the frame. Nothing is drawn outside the viewport (show-all
-    // bars).
+    // Design point (x, y) lands on the frame pixel (origin.x + x·scaleX, maxY − y·scaleY), with
+    // the viewport in frame pixels (origin at the top left, y down). Nothing is drawn outside it.
     void setViewport(const Rect& viewportInPixels, float scaleX, float scaleY);
     const Rect& getViewport() const { return viewport; }
+    void setClearColor(Color4B color) { clearColor = color; }
 
-    // Bars black, the viewport `clearColor`; clip and stencil stacks empty.
-    void beginFrame(Color4B clearColor = {0, 0, 0, 255});
-    // Logs (once per frame) pushes left without their pop and drops them.
-    void endFrame();
+    // Bars black, the viewport the clear colour; clip and stencil stacks empty.
+    void beginFrame() override;
+    // Logs pushes left without their pop and drops them.
+    void endFrame() override;
 
     void drawTriangles(const Texture2D* texture, const Vertex* vertices, std::size_t count,
                        BlendMode blend) override;
@@ -53,10 +54,14 @@ private:
     raster::Vertex toPixels(const Vertex& vertex, float texelsWide, float texelsHigh) const;
     bool drawAsRect(const raster::Source* source, const raster::Vertex* v, BlendMode blend);
     raster::Target target();
+    void resize(int newWidth, int newHeight);
+    void applyViewport(const Rect& viewportInPixels, float scaleX, float scaleY);
 
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    bool followsDirector = true;
+    Color4B clearColor{0, 0, 0, 255};
     Rect viewport;
     AffineTransform worldToPixel;
     raster::PixelRect viewportPixels;

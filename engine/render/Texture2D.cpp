@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelFormat.h"
 
@@ -24,6 +25,10 @@ bool Texture2D::init(const Image& image) {
         bytes += 4;
     }
     return true;
+}
+
+Size Texture2D::getContentSize() const {
+    return getContentSizeInPixels() / Director::getInstance().getContentScaleFactor();
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {

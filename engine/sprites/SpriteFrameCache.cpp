@@ -1,0 +1,266 @@
+#include "engine/sprites/SpriteFrameCache.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// The numbers of a geometry string such as "{{1,2},{3,4}}" or "{5,6}", in order.
+std::vector<float> numbersIn(const std::string& text) {
+    std::vector<float> numbers;
+    const char* p = text.c_str();
+    while (*p != '\0') {
+        char* end = nullptr;
+        float value = std::strtof(p, &end);
+        if (end != p) {
+            numbers.push_back(value);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return numbers;
+}
+
+bool parseRect(const Value& value, Rect& out) {
+    std::vector<float> n = numbersIn(value.asString());
+    if (n.size() != 4) {
+        return false;
+    }
+    out = {n[0], n[1], n[2], n[3]};
+    return true;
+}
+
+Vec2 parseVec2(const Value& value) {
+    std::vector<float> n = numbersIn(value.asString());
+    return n.size() == 2 ? Vec2(n[0], n[1]) : Vec2();
+}
+
+Size parseSize(const Value& value, Size fallback) {
+    std::vector<float> n = numbersIn(value.asString());
+    return n.size() == 2 ? Size(n[0], n[1]) : fallback;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string withPngExtension(const std::string& path) {
+    std::size_t dot = path.find_last_of('.');
+    std::size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path + ".png";
+    }
+    return path.substr(0, dot) + ".png";
+}
+
+struct FrameGeometry {
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size original;
+};
+
+// Answers false when the frame has no rectangle in the keys of its format.
+bool readFrame(const ValueMap& frame, int format, FrameGeometry& out) {
+    auto get = [&frame](const char* key) -> const Value& {
+        static const Value none;
+        auto found = frame.find(key);
+        return found == frame.end() ? none : found->second;
+    };
+    if (format == 0) {
+        if (get("width").isNull() || get("height").isNull()) {
+            return false;
+        }
+        out.rect = {get("x").asFloat(), get("y").asFloat(), get("width").asFloat(),
+                    get("height").asFloat()};
+        out.offset = {get("offsetX").asFloat(), get("offsetY").asFloat()};
+        out.original = {std::fabs(get("originalWidth").asFloat(out.rect.size.width)),
+                        std::fabs(get("originalHeight").asFloat(out.rect.size.height))};
+        return true;
+    }
+    if (format == 3) {
+        if (!parseRect(get("textureRect"), out.rect)) {
+            return false;
+        }
+        out.rotated = get("textureRotated").asBool();
+        out.offset = parseVec2(get("spriteOffset"));
+        out.original = parseSize(get("spriteSourceSize"), out.rect.size);
+        return true;
+    }
+    if (!parseRect(get("frame"), out.rect)) {
+        return false;
+    }
+    out.rotated = get("rotated").asBool();
+    out.offset = parseVec2(get("offset"));
+    out.original = parseSize(get("sourceSize"), out.rect.size);
+    return true;
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::getInstance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string plistPath = files.fullPathForFilename(plist);
+    if (plistPath.empty()) {
+        logError("SpriteFrameCache: sheet '%s' not found", plist.c_str());
+        return false;
+    }
+    if (loadedSheets.count(plistPath) != 0) {
+        return true;
+    }
+    ValueMap sheet = files.getValueMapFromFile(plistPath);
+    const ValueMap& metadata = sheet["metadata"].asValueMap();
+    auto named = metadata.find("textureFileName");
+    if (named == metadata.end()) {
+        named = metadata.find("realTextureFileName");
+    }
+    std::string textureName;
+    if (named != metadata.end() && !named->second.asString().empty()) {
+        textureName = folderOf(plistPath) + named->second.asString();
+        // A sheet may name its texture by a path under the search paths instead of its folder.
+        if (!files.isFileExist(textureName)) {
+            textureName = named->second.asString();
+        }
+    } else {
+        textureName = withPngExtension(plistPath);
+    }
+    Texture2D* texture = TextureCache::getInstance().addImage(textureName);
+    if (texture == nullptr) {
+        logError("SpriteFrameCache: sheet '%s' has no readable texture '%s'", plist.c_str(),
+                 textureName.c_str());
+        return false;
+    }
+    return addFrames(plistPath, sheet, texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                               const std::string& textureFile) {
+    FileUtils& files = FileUtils::getInstance();
+    std::string plistPath = files.fullPathForFilename(plist);
+    if (plistPath.empty()) {
+        logError("SpriteFrameCache: sheet '%s' not found", plist.c_str());
+        return false;
+    }
+    if (loadedSheets.count(plistPath) != 0) {
+        return true;
+    }
+    Texture2D* texture = TextureCache::getInstance().addImage(textureFile);
+    if (texture == nullptr) {
+        logError("SpriteFrameCache: sheet '%s' has no readable texture '%s'", plist.c_str(),
+                 textureFile.c_str());
+        return false;
+    }
+    return addFrames(plistPath, files.getValueMapFromFile(plistPath), texture);
+}
+
+bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& sheet,
+                                 Texture2D* texture) {
+    auto framesEntry = sheet.find("frames");
+    if (framesEntry == sheet.end() || framesEntry->second.getType() != Value::Type::Map) {
+        logError("SpriteFrameCache: sheet '%s' has no \"frames\" dictionary", plistPath.c_str());
+        return false;
+    }
+    int format = 0;
+    auto metadata = sheet.find("metadata");
+    if (metadata != sheet.end()) {
+        format = metadata->second["format"].asInt(0);
+    }
+    if (format < 0 || format > 3) {
+        logError("SpriteFrameCache: sheet '%s' has format %d; formats 0 to 3 are read",
+                 plistPath.c_str(), format);
+        return false;
+    }
+    for (const auto& [name, value] : framesEntry->second.asValueMap()) {
+        FrameGeometry geometry;
+        if (!readFrame(value.asValueMap(), format, geometry)) {
+            logError("SpriteFrameCache: frame '%s' of sheet '%s' has no rectangle; skipped",
+                     name.c_str(), plistPath.c_str());
+            continue;
+        }
+        RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(
+            texture, geometry.rect, geometry.rotated, geometry.offset, geometry.original));
+        frames[name] = {frame, plistPath};
+        for (const Value& alias : value["aliases"].asValueVector()) {
+            frames[alias.asString()] = {frame, plistPath};
+        }
+    }
+    loadedSheets.insert(plistPath);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame == nullptr) {
+        logError("SpriteFrameCache: addSpriteFrame '%s' without a frame", name.c_str());
+        return;
+    }
+    frames[name] = {RefPtr<SpriteFrame>(frame), ""};
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto found = frames.find(name);
+    if (found == frames.end()) {
+        logError("SpriteFrameCache: no sprite frame named '%s'", name.c_str());
+        return nullptr;
+    }
+    return found->second.frame.get();
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames.clear();
+    loadedSheets.clear();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    std::string plistPath = FileUtils::getInstance().fullPathForFilename(plist);
+    for (auto it = frames.begin(); it != frames.end();) {
+        it = it->second.sheet == plistPath ? frames.erase(it) : std::next(it);
+    }
+    loadedSheets.erase(plistPath);
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    auto found = frames.find(name);
+    if (found != frames.end()) {
+        // The sheet must load again in full the next time it is asked for.
+        loadedSheets.erase(found->second.sheet);
+        frames.erase(found);
+    }
+}
+
+void SpriteFrameCache::removeUnusedSpriteFrames() {
+    // A frame under several names (aliases) is unused when the cache holds all its references.
+    std::map<const SpriteFrame*, unsigned> entriesPerFrame;
+    for (const auto& entry : frames) {
+        ++entriesPerFrame[entry.second.frame.get()];
+    }
+    std::set<const SpriteFrame*> unused;
+    for (const auto& [frame, entries] : entriesPerFrame) {
+        if (frame->getReferenceCount() == entries) {
+            unused.insert(frame);
+        }
+    }
+    for (auto it = frames.begin(); it != frames.end();) {
+        if (unused.count(it->second.frame.get()) != 0) {
+            loadedSheets.erase(it->second.sheet);
+            it = frames.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine
