@@ -128,16 +128,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (named == metadata.end()) {
         named = metadata.find("realTextureFileName");
     }
-    std::string textureName;
+    // The texture is looked for next to the sheet first, then by name through the search paths.
+    std::string candidates[2];
     if (named != metadata.end() && !named->second.asString().empty()) {
-        textureName = folderOf(plistPath) + named->second.asString();
-        // A sheet may name its texture by a path under the search paths instead of its folder.
-        if (!files.isFileExist(textureName)) {
-            textureName = named->second.asString();
-        }
+        candidates[0] = folderOf(plistPath) + named->second.asString();
+        candidates[1] = named->second.asString();
     } else {
-        textureName = withPngExtension(plistPath);
+        candidates[0] = withPngExtension(plistPath);
+        candidates[1] = withPngExtension(plist);
     }
+    std::string textureName = files.isFileExist(candidates[0]) ? candidates[0] : candidates[1];
     Texture2D* texture = TextureCache::getInstance().addImage(textureName);
     if (texture == nullptr) {
         logError("SpriteFrameCache: sheet '%s' has no readable texture '%s'", plist.c_str(),
