@@ -249,7 +249,7 @@ KeyValueFile::~KeyValueFile() {
     sqlite3_close(database);
 }
 
-bool KeyValueFile::commit(const Entries& changes) {
+bool KeyValueFile::commit(const std::vector<Change>& changes) {
     if (changes.empty()) {
         return true;
     }
@@ -261,9 +261,9 @@ bool KeyValueFile::commit(const Entries& changes) {
                                       " VALUES (?1, ?2, ?3)",
                                       -1, &insert, nullptr) == SQLITE_OK;
     for (auto change = changes.begin(); done && change != changes.end(); ++change) {
-        const StoreEntry& entry = change->second;
-        sqlite3_bind_text(insert, 1, change->first.data(), static_cast<int>(change->first.size()),
-                          SQLITE_STATIC);
+        const std::string& key = *change->first;
+        const StoreEntry& entry = *change->second;
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, typeName(entry.kind), -1, SQLITE_STATIC);
         if (entry.kind == StoreEntry::Kind::String) {
             sqlite3_bind_text(insert, 3, entry.text.data(), static_cast<int>(entry.text.size()),

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/store/StoreEntry.h"
 
@@ -16,6 +18,7 @@ namespace engine {
 class KeyValueFile {
 public:
     using Entries = std::map<std::string, StoreEntry>;
+    using Change = std::pair<const std::string*, const StoreEntry*>;
 
     // Opens the store at `path`, creating it (and its folder) when missing, and fills `entries`
     // with what it holds. A file that cannot be opened or is not a healthy store (not a database,
@@ -30,7 +33,7 @@ public:
 
     // Writes `changes` in one transaction: afterwards the file holds all of them or, on failure
     // (false, one error line), none.
-    bool commit(const Entries& changes);
+    bool commit(const std::vector<Change>& changes);
 
 private:
     KeyValueFile(sqlite3* database, std::string path);

@@ -51,7 +51,15 @@ void UserDefault::flush() {
         // Without a file the writes stay in memory (and unflushed); opening said why.
         return;
     }
-    if (file->commit(unflushed)) {
+    std::vector<KeyValueFile::Change> changes;
+    changes.reserve(unflushed.size());
+    for (Entries::value_type* written : unflushed) {
+        changes.emplace_back(&written->first, &written->second.entry);
+    }
+    if (file->commit(changes)) {
+        for (Entries::value_type* written : unflushed) {
+            written->second.unflushed = false;
+        }
         unflushed.clear();
         unflushedSince.reset();
     }
@@ -114,7 +122,11 @@ void UserDefault::ensureOpen() {
     if (filePath.empty()) {
         filePath = FileUtils::getInstance().getWritablePath() + "jellyrun.sqlite";
     }
-    file = KeyValueFile::open(filePath, entries);
+    KeyValueFile::Entries stored;
+    file = KeyValueFile::open(filePath, stored);
+    for (auto& [key, entry] : stored) {
+        entries.emplace(key, Slot{std::move(entry), false});
+    }
     opened = true;
 }
 
@@ -125,7 +137,8 @@ const StoreEntry* UserDefault::find(const char* key, StoreEntry::Kind kind) {
     }
     ensureOpen();
     auto found = entries.find(key);
-    return found != entries.end() && found->second.kind == kind ? &found->second : nullptr;
+    return found != entries.end() && found->second.entry.kind == kind ? &found->second.entry
+                                                                      : nullptr;
 }
 
 void UserDefault::write(const char* key, StoreEntry entry) {
@@ -134,12 +147,15 @@ void UserDefault::write(const char* key, StoreEntry entry) {
         return;
     }
     ensureOpen();
-    auto found = entries.find(key);
-    if (found != entries.end() && found->second == entry) {
+    auto [slot, added] = entries.try_emplace(key);
+    if (!added && slot->second.entry == entry) {
         return;  // unchanged: nothing to flush
     }
-    unflushed[key] = entry;
-    entries[key] = std::move(entry);
+    slot->second.entry = std::move(entry);
+    if (!slot->second.unflushed) {
+        slot->second.unflushed = true;
+        unflushed.push_back(&*slot);
+    }
 }
 
 }  // namespace engine

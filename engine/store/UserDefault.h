@@ -1,9 +1,10 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/store/StoreEntry.h"
 
@@ -61,12 +62,20 @@ private:
     const StoreEntry* find(const char* key, StoreEntry::Kind kind);
     void write(const char* key, StoreEntry entry);
 
+    struct Slot {
+        StoreEntry entry;
+        bool unflushed = false;
+    };
+
+    using Entries = std::unordered_map<std::string, Slot>;
+
     std::unique_ptr<KeyValueFile> file;
     std::string filePath;
     bool opened = false;
-    std::map<std::string, StoreEntry> entries;    // everything, as the game sees it
-    std::map<std::string, StoreEntry> unflushed;  // written since the last flush
-    std::optional<double> unflushedSince;         // engine time the oldest of them was seen
+    Entries entries;  // everything, as the game sees it
+    // The entries written since the last flush; the map's nodes never move, so these stay valid.
+    std::vector<Entries::value_type*> unflushed;
+    std::optional<double> unflushedSince;  // engine time the oldest of them was seen
 };
 
 }  // namespace engine

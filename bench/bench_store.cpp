@@ -1,0 +1,88 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/store/UserDefault.h"
+
+namespace {
+
+constexpr int kKeys = 1000;
+
+// The real store on a file in a fresh folder under $TMPDIR (or /tmp), removed afterwards; point
+// TMPDIR at a disk-backed folder to include the cost of the disk's syncs.
+class ScratchStore {
+public:
+    ScratchStore() {
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/jellyrun-bench-XXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        folder = mkdtemp(buffer.data()) ? buffer.data() : ".";
+        engine::UserDefault::getInstance().openFile(folder + "/bench.sqlite");
+    }
+    ~ScratchStore() {
+        engine::UserDefault::getInstance().shutdown();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+private:
+    std::string folder;
+};
+
+// Keys as the level records format them.
+std::vector<std::string> scoreKeys() {
+    std::vector<std::string> keys;
+    for (int i = 0; i < kKeys; ++i) {
+        char key[32];
+        std::snprintf(key, sizeof key, "score%d", i);
+        keys.emplace_back(key);
+    }
+    return keys;
+}
+
+// One iteration is 1,000 writes each followed by a read of the same key; the goal is under 1 ms.
+void BM_ThousandSetGetPairs(benchmark::State& state) {
+    ScratchStore scratch;
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    const std::vector<std::string> keys = scoreKeys();
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int i = 0; i < kKeys; ++i) {
+            store.setIntegerForKey(keys[i].c_str(), i + round);
+            benchmark::DoNotOptimize(store.getIntegerForKey(keys[i].c_str()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kKeys);
+}
+BENCHMARK(BM_ThousandSetGetPairs)->Unit(benchmark::kMicrosecond);
+
+// One flush committing 1,000 changed keys in a single transaction.
+void BM_FlushThousandChangedKeys(benchmark::State& state) {
+    ScratchStore scratch;
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    const std::vector<std::string> keys = scoreKeys();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (int i = 0; i < kKeys; ++i) {
+            store.setIntegerForKey(keys[i].c_str(), i + round);
+        }
+        state.ResumeTiming();
+        store.flush();
+    }
+    if (store.hasUnflushedWrites()) {
+        state.SkipWithError("flush failed");
+    }
+}
+BENCHMARK(BM_FlushThousandChangedKeys)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
