@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
@@ -180,14 +181,15 @@ TEST_F(TouchDispatchTest, ListenersMayBeRemovedDuringDispatch) {
 TEST_F(TouchDispatchTest, ADialogClosingItselfOnTouchEndIsSafeAndTakesItsListenerAlong) {
     engine::Layer* dialog = engine::Layer::create();
     scene->addChild(dialog);
-    auto* listener = EventListenerTouchOneByOne::create();
+    // Held here only so the test can look at it after the dialog is gone.
+    engine::RefPtr<EventListenerTouchOneByOne> listener(EventListenerTouchOneByOne::create());
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     listener->onTouchEnded = [dialog](engine::Touch*, engine::Event*) {
         dialog->removeFromParent();
         dialog->setPosition(1, 1);  // still alive until the handler returns
     };
-    dispatcher().addEventListenerWithSceneGraphPriority(listener, dialog);
+    dispatcher().addEventListenerWithSceneGraphPriority(listener.get(), dialog);
     dispatcher().addEventListenerWithFixedPriority(logging("board", true, false), 1);
     driver.stepFrames(1);  // only the scene holds the dialog now
 
