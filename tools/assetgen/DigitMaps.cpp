@@ -1,0 +1,96 @@
+#include "tools/assetgen/DigitMaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "tools/assetgen/Fonts.h"
+#include "tools/assetgen/Scale.h"
+
+namespace assetgen {
+
+const std::vector<DigitMap>& digitMaps() {
+    static const std::vector<DigitMap> kMaps = {
+        {"share/digit_score.png", '0', "0123456789", 16, 28, Rgba::hex(0xffffff),
+         Rgba::hex(0xffe27a), Rgba::hex(0x6b2a85)},
+        {"share/digit_bowl_count.png", '/', "/0123456789", 22, 36, Rgba::hex(0xfff9c4),
+         Rgba::hex(0xffb01f), Rgba::hex(0x7a3408)},
+        {"share/digit_left_count.png", '0', "0123456789", 26, 40, Rgba::hex(0xe3fff0),
+         Rgba::hex(0x3fd27a), Rgba::hex(0x0f4a2a)},
+    };
+    return kMaps;
+}
+
+namespace {
+
+// The first and last rows of a mask that hold ink, or {-1, -1}.
+std::pair<int, int> inkRows(const Mask& mask) {
+    int first = -1, last = -1;
+    for (int y = 0; y < mask.getHeight(); ++y) {
+        for (int x = 0; x < mask.getWidth(); ++x) {
+            if (mask.get(x, y) > 0.003f) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+}  // namespace
+
+bool writeDigitMap(OutputTree& out, TextRenderer& text, const DigitMap& map) {
+    int cellWidth = points(map.glyphWidth);
+    int cellHeight = points(map.glyphHeight);
+    LetteringStyle style;
+    style.fontPath = kBoldFontPath;
+    style.fill = {{0, map.top}, {0.5f, mix(map.top, map.bottom, 0.5f)}, {1, map.bottom}};
+    style.outline = map.outline;
+    style.outlineWidth = std::max(2.0f, cellHeight * 0.07f);
+    style.shadowOffset = Vec{0, std::max(1.0f, cellHeight * 0.04f)};
+    style.shadowBlur = 1;
+    style.shadowAlpha = 0.45f;
+    style.shine = 0.3f;
+    int margin = letteringMargin(style);
+
+    // One font size for every glyph, the largest at which all of them fit their cells on a
+    // common baseline.
+    std::vector<Mask> lines;
+    int inkTop = 0, inkBottom = 0;
+    int size = cellHeight * 3 / 2;
+    for (; size > 6; --size) {
+        lines.clear();
+        inkTop = 1 << 20;
+        inkBottom = -1;
+        int widest = 0;
+        for (char c : map.characters) {
+            lines.push_back(text.render(style.fontPath, size, std::string(1, c)));
+            std::pair<int, int> rows = inkRows(lines.back());
+            if (rows.first < 0) {
+                engine::logError("writeDigitMap: '%c' has no glyph for %s", c, map.path.c_str());
+                return false;
+            }
+            inkTop = std::min(inkTop, rows.first);
+            inkBottom = std::max(inkBottom, rows.second);
+            widest = std::max(widest, trimMask(lines.back()).getWidth());
+        }
+        if (inkBottom - inkTop + 1 + 2 * margin <= cellHeight && widest + 2 * margin <= cellWidth) {
+            break;
+        }
+    }
+    style.pixelSize = size;
+
+    Canvas strip(cellWidth * static_cast<int>(map.characters.size()), cellHeight);
+    int baselineSlack = (cellHeight - (inkBottom - inkTop + 1 + 2 * margin)) / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Canvas glyph = composeLettering(trimMask(lines[i]), style);
+        int left = static_cast<int>(i) * cellWidth + (cellWidth - glyph.getWidth()) / 2;
+        int top = baselineSlack + (inkRows(lines[i]).first - inkTop);
+        strip.drawCanvas(glyph, left, top);
+    }
+    return out.writePng(map.path, strip);
+}
+
+}  // namespace assetgen
