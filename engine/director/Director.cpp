@@ -7,6 +7,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/UserDefault.h"
 
 namespace engine {
 
@@ -170,6 +171,7 @@ void Director::stepFrame(double dt) {
     // Double precision all the way down, so long runs of sixtieths do not drift.
     actionManager.update(dt);
     scheduler.update(dt);
+    UserDefault::getInstance().update(totalTime);
     applyPendingSceneChange();
     if (renderer && isRedrawNeeded()) {
         drawScene(*renderer);
