@@ -1,0 +1,133 @@
+#include "engine/widgets/Menu.h"
+
+#include "engine/director/Director.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
+#include "engine/widgets/TouchHit.h"
+
+namespace engine {
+
+Menu* Menu::create() {
+    return createAutoreleased<Menu>();
+}
+
+Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
+    return createAutoreleased<Menu>(items);
+}
+
+bool Menu::init() {
+    return init(std::vector<MenuItem*>());
+}
+
+bool Menu::init(const std::vector<MenuItem*>& items) {
+    if (!Layer::init()) {
+        return false;
+    }
+    const Size window = Director::getInstance().getWinSize();
+    setPosition(window.width / 2, window.height / 2);
+    for (MenuItem* item : items) {
+        addItem(item);
+    }
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
+    listener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
+                                                                                        this);
+    return true;
+}
+
+bool Menu::isTouchOn(const MenuItem* item, const Vec2& worldPoint) const {
+    return item->getParent() == this && item->isEnabled() && isShownInTree(item) &&
+           containsWorldPoint(item, worldPoint);
+}
+
+MenuItem* Menu::itemAt(const Vec2& worldPoint) const {
+    const auto& children = getChildren();
+    // Topmost first: children are kept in drawing order.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (item && isTouchOn(item, worldPoint)) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+bool Menu::onTouchBegan(Touch* touch) {
+    if (!enabled || selectedItem || !isShownInTree(this)) {
+        return false;
+    }
+    MenuItem* item = itemAt(touch->getLocation());
+    if (!item) {
+        return false;
+    }
+    selectedItem = item;
+    item->selected();
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch) {
+    if (!selectedItem) {
+        return;
+    }
+    const bool inside = isTouchOn(selectedItem.get(), touch->getLocation());
+    if (inside && !selectedItem->isSelected()) {
+        selectedItem->selected();
+    } else if (!inside && selectedItem->isSelected()) {
+        selectedItem->unselected();
+    }
+}
+
+void Menu::onTouchEnded(Touch* touch) {
+    RefPtr<MenuItem> item = std::move(selectedItem);
+    if (!item) {
+        return;
+    }
+    const bool inside = isTouchOn(item.get(), touch->getLocation());
+    item->unselected();
+    if (inside && enabled) {
+        item->activate();
+    }
+}
+
+void Menu::onTouchCancelled() {
+    if (RefPtr<MenuItem> item = std::move(selectedItem)) {
+        item->unselected();
+    }
+}
+
+void Menu::onExit() {
+    onTouchCancelled();
+    Layer::onExit();
+}
+
+void Menu::alignItemsVerticallyWithPadding(float padding) {
+    float height = -padding;
+    for (Node* child : getChildren()) {
+        height += child->getContentSize().height * child->getScaleY() + padding;
+    }
+    float y = height / 2;
+    for (Node* child : getChildren()) {
+        const float childHeight = child->getContentSize().height * child->getScaleY();
+        child->setPosition(0, y - childHeight / 2);
+        y -= childHeight + padding;
+    }
+}
+
+void Menu::alignItemsHorizontallyWithPadding(float padding) {
+    float width = -padding;
+    for (Node* child : getChildren()) {
+        width += child->getContentSize().width * child->getScaleX() + padding;
+    }
+    float x = -width / 2;
+    for (Node* child : getChildren()) {
+        const float childWidth = child->getContentSize().width * child->getScaleX();
+        child->setPosition(x + childWidth / 2, 0);
+        x += childWidth + padding;
+    }
+}
+
+}  // namespace engine

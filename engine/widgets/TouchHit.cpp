@@ -1,0 +1,21 @@
+#include "engine/widgets/TouchHit.h"
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+bool isShownInTree(const Node* node) {
+    for (; node; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool containsWorldPoint(const Node* node, const Vec2& worldPoint) {
+    const Vec2 local = node->convertToNodeSpace(worldPoint);
+    return Rect(Vec2(), node->getContentSize()).containsPoint(local);
+}
+
+}  // namespace engine
