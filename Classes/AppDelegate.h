@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/director/Application.h"
+#include "engine/math/Geometry.h"
+
+namespace engine {
+class AnalyticsPlugin;
+}
+
+// The game's application object: configures the view and the asset search paths once the
+// engine has launched, runs the first scene, and handles the app leaving and returning to the
+// screen. Holds no state of its own. The engine calls it on the main thread.
+class AppDelegate : public engine::Application {
+public:
+    static constexpr float kBaseDesignWidth = 320;
+    static constexpr float kBaseDesignHeight = 480;
+
+    AppDelegate() = default;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};
+
+// Analytics events of the whole game go through this plugin; made at launch, never destroyed.
+extern engine::AnalyticsPlugin* g_pAnalytics;
