@@ -28,4 +28,9 @@ bool MainThreadQueue::empty() const {
     return pending.empty();
 }
 
+void MainThreadQueue::clear() {
+    std::lock_guard<std::mutex> lock(mutex);
+    pending.clear();
+}
+
 }  // namespace engine

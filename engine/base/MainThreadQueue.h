@@ -17,6 +17,8 @@ public:
     // Runs what was posted before this call; functions posted while running wait for the next call.
     void runPending();
     bool empty() const;
+    // Drops what was posted and has not run; the director's reset between tests uses it.
+    void clear();
 
 private:
     mutable std::mutex mutex;

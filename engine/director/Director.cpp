@@ -211,6 +211,7 @@ void Director::reset() {
     eventDispatcher.removeAllEventListeners();
     actionManager.removeAllActions();
     scheduler.unscheduleAll();
+    MainThreadQueue::getInstance().clear();
     AutoreleasePool::getInstance().drain();
     frameSize = Size();
     designSize = Size();

@@ -33,7 +33,8 @@ public:
     // frame's work, or before drawing when called during a frame), so a scene may replace itself
     // from its own callbacks.
     void replaceScene(Scene* scene);
-    // Exits and cleans up every scene; during a frame, at its end, otherwise at once.
+    // Exits and cleans up every scene; during a frame, at its end, otherwise at once. The back
+    // end quits once a frame leaves no running scene.
     void end();
     Scene* getRunningScene() const { return runningScene; }
 
@@ -86,9 +87,9 @@ public:
     ActionManager& getActionManager() { return actionManager; }
     EventDispatcher& getEventDispatcher() { return eventDispatcher; }
 
-    // Back to the state of a fresh process: no scene, listeners, actions or schedules; a
-    // 0 × 0 frame, no design resolution, content scale 1, 1/60 s, animating, time 0, no
-    // renderer. Tests call it between cases; not from inside a frame.
+    // Back to the state of a fresh process: no scene, listeners, actions, schedules or posted
+    // functions; a 0 × 0 frame, no design resolution, content scale 1, 1/60 s, animating,
+    // time 0, no renderer. Tests call it between cases; not from inside a frame.
     void reset();
 
 private:

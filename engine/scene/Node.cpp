@@ -101,10 +101,11 @@ void Node::addChild(Node* child, int z, int childTag) {
 }
 
 void Node::addChild(Node* child, int z, const std::string& childName) {
-    addChild(child, z);
-    if (child && child->parent == this) {
+    // Named before it enters, so its onEnter can already be found by name.
+    if (child && !child->parent) {
         child->name = childName;
     }
+    addChild(child, z);
 }
 
 void Node::insertChild(Node* child, int z) {
@@ -214,11 +215,17 @@ void Node::setUserObject(Ref* object) {
 }
 
 void Node::setPosition(const Vec2& value) {
+    if (position == value) {
+        return;
+    }
     position = value;
     markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& value) {
+    if (anchorPoint == value) {
+        return;
+    }
     anchorPoint = value;
     markTransformDirty();
 }
@@ -228,6 +235,9 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setContentSize(const Size& value) {
+    if (contentSize == value) {
+        return;
+    }
     contentSize = value;
     markTransformDirty();
 }
@@ -242,6 +252,9 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScale(float x, float y) {
+    if (scaleX == x && scaleY == y) {
+        return;
+    }
     scaleX = x;
     scaleY = y;
     markTransformDirty();
@@ -256,16 +269,25 @@ void Node::setScaleY(float y) {
 }
 
 void Node::setRotation(float degrees) {
+    if (rotation == degrees) {
+        return;
+    }
     rotation = degrees;
     markTransformDirty();
 }
 
 void Node::setVisible(bool value) {
+    if (visible == value) {
+        return;
+    }
     visible = value;
     markSceneChanged();
 }
 
 void Node::setOpacity(std::uint8_t value) {
+    if (opacity == value) {
+        return;
+    }
     opacity = value;
     markSceneChanged();
 }
@@ -283,10 +305,14 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 }
 
 void Node::setColor(const Color3B& value) {
+    if (color == value) {
+        return;
+    }
     color = value;
     markSceneChanged();
 }
 
+// Setters that change nothing leave the picture alone, so an idle screen is not redrawn.
 void Node::markTransformDirty() {
     transformDirty = true;
     markSceneChanged();

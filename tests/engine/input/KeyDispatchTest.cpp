@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerKeyboard.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "support/HeadlessEngineTest.h"
 
@@ -58,6 +59,32 @@ TEST_F(KeyDispatchTest, StoppingPropagationKeepsTheKeyFromLaterListeners) {
     driver.key(EventKeyboard::KeyCode::KEY_A, false);
     const int a = static_cast<int>(EventKeyboard::KeyCode::KEY_A);
     EXPECT_EQ(log, (std::vector<std::string>{"dialog released " + std::to_string(a)}));
+}
+
+TEST_F(KeyDispatchTest, LayerWithTheKeyboardEnabledHearsKeysWhileOnScreen) {
+    class Menu : public engine::Layer {
+    public:
+        static Menu* create() { return engine::createAutoreleased<Menu>(); }
+        void onKeyReleased(EventKeyboard::KeyCode code, engine::Event*) override {
+            released.push_back(code);
+        }
+        std::vector<EventKeyboard::KeyCode> released;
+    };
+    engine::Scene* scene = driver.runScene();
+    Menu* menu = Menu::create();
+    scene->addChild(menu);
+    driver.pressBack();
+    EXPECT_TRUE(menu->released.empty());
+
+    menu->setKeyboardEnabled(true);
+    driver.pressBack();
+    menu->setVisible(false);
+    driver.pressBack();
+    menu->setVisible(true);
+    menu->setKeyboardEnabled(false);
+    driver.pressBack();
+    EXPECT_EQ(menu->released,
+              (std::vector<EventKeyboard::KeyCode>{EventKeyboard::KeyCode::KEY_BACK}));
 }
 
 }  // namespace
