@@ -113,6 +113,7 @@ void SoftwareRenderer::beginFrame() {
 }
 
 void SoftwareRenderer::endFrame() {
+    ++framesDrawn;
     if (!clips.empty() || !stencils.empty() || writingMask) {
         logError("SoftwareRenderer: frame ended with %zu clip rects and %zu stencils still pushed",
                  clips.size(), stencils.size() + (writingMask ? 1 : 0));

@@ -49,6 +49,8 @@ public:
     // The frame as a straight-alpha picture.
     Image toImage() const;
     std::size_t getTrianglesDrawn() const { return trianglesDrawn; }
+    // Frames completed so far, so a window can tell whether there is something new to show.
+    std::uint64_t getFramesDrawn() const { return framesDrawn; }
 
 private:
     raster::Vertex toPixels(const Vertex& vertex, float texelsWide, float texelsHigh) const;
@@ -73,6 +75,7 @@ private:
     std::vector<std::uint16_t> mask;
     raster::PixelRect maskBounds;
     std::size_t trianglesDrawn = 0;
+    std::uint64_t framesDrawn = 0;
 };
 
 }  // namespace engine

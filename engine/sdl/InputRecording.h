@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/InputEvent.h"
+
+namespace engine::sdl {
+
+// A recorded run: the wall clock and random seed it started with, how many frames it ran and
+// every input event with its frame. Stored as text, one line each, so a recording can be read and
+// written by hand:
+//
+//     jellyrun-input 1
+//     clock 1700000000.5
+//     seed 7
+//     frames 240
+//     12 began 0 160 240        frame, kind, touch id, x, y in design points
+//     14 ended 0 160 240
+//     30 back down              also: back up, background, foreground, backspace, return
+//     31 text caf%C3%A9         UTF-8, bytes outside printable ASCII as %XX
+class InputRecording {
+public:
+    double getClock() const { return clock; }
+    void setClock(double seconds) { clock = seconds; }
+    std::uint32_t getSeed() const { return seed; }
+    void setSeed(std::uint32_t value) { seed = value; }
+    std::uint64_t getFrames() const { return frames; }
+    void setFrames(std::uint64_t count) { frames = count; }
+
+    const std::vector<InputEvent>& getEvents() const { return events; }
+    // Events must come in frame order.
+    void add(const InputEvent& event) { events.push_back(event); }
+
+    // False with one error line naming the file (and line) when it cannot be read or written.
+    bool load(const std::string& path);
+    bool save(const std::string& path) const;
+
+private:
+    double clock = 0;
+    std::uint32_t seed = 0;
+    std::uint64_t frames = 0;
+    std::vector<InputEvent> events;
+};
+
+}  // namespace engine::sdl

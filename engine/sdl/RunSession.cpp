@@ -1,0 +1,97 @@
+#include "engine/sdl/RunSession.h"
+
+#include <memory>
+#include <random>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/platform/Platform.h"
+
+namespace engine::sdl {
+
+RunSession::~RunSession() {
+    if (hooksInstalled) {
+        platform::resetHooks();
+    }
+}
+
+void RunSession::fixSeed(std::uint32_t value) {
+    seed = value;
+    seedFixed = true;
+    // Separate streams for the strong and the standard source, so a call to one never shifts
+    // the other.
+    auto strong = std::make_shared<std::mt19937>(value ^ 0x9e3779b9u);
+    auto standard = std::make_shared<std::mt19937>(value);
+    platform::Hooks hooks;
+    hooks.strongRandom = [strong] { return static_cast<std::uint32_t>((*strong)()); };
+    hooks.seedRandom = [standard](unsigned s) { standard->seed(s); };
+    hooks.standardRandom = [standard] {
+        return static_cast<int>((*standard)() &
+                                static_cast<std::uint32_t>(platform::kStandardRandomMax));
+    };
+    platform::setHooks(hooks);
+    hooksInstalled = true;
+}
+
+void RunSession::fixClock(double start) {
+    platform::Hooks hooks;
+    hooks.wallClock = [start] { return start + Director::getInstance().getTotalTime(); };
+    platform::setHooks(hooks);
+    hooksInstalled = true;
+}
+
+void RunSession::startRecording(const std::string& path) {
+    recording = true;
+    recordingPath = path;
+    if (!seedFixed) {
+        fixSeed(platform::strongRandom());
+    }
+    double start = platform::wallClock() - Director::getInstance().getTotalTime();
+    recorded.setClock(start);
+    recorded.setSeed(seed);
+    fixClock(start);
+}
+
+bool RunSession::startReplay(const std::string& path) {
+    if (!replay.load(path)) {
+        return false;
+    }
+    replaying = true;
+    nextReplayed = 0;
+    fixSeed(replay.getSeed());
+    fixClock(replay.getClock());
+    return true;
+}
+
+void RunSession::input(InputEvent event) {
+    event.frame = frame;
+    if (recording) {
+        recorded.add(event);
+    }
+    deliverInputEvent(event);
+}
+
+void RunSession::step() {
+    const auto& events = replay.getEvents();
+    while (replaying && nextReplayed < events.size() && events[nextReplayed].frame <= frame) {
+        InputEvent event = events[nextReplayed++];
+        if (recording) {
+            recorded.add(event);
+        }
+        deliverInputEvent(event);
+    }
+    Director& director = Director::getInstance();
+    director.stepFrame(director.getAnimationInterval());
+    ++frame;
+}
+
+bool RunSession::finish() {
+    if (!recording) {
+        return true;
+    }
+    recording = false;
+    recorded.setFrames(frame);
+    return recorded.save(recordingPath);
+}
+
+}  // namespace engine::sdl

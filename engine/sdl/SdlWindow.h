@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/math/Geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace engine {
+class SoftwareRenderer;
+}
+
+namespace engine::sdl {
+
+class RunSession;
+
+// The desktop window: shows the software renderer's frame through a streaming texture scaled to
+// the window, and turns the mouse into a single touch (cancelled when the window loses the
+// pointer or the focus), Escape / Backspace / the Android back key into the back key, typed text
+// into the TextInput hook, and minimising / restoring into background / foreground. The frame
+// is the director's frame size in pixels; the window starts scaled down to fit the display, and
+// resizing it changes the frame's shape at the same scale. Main thread only.
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Opens the window for a frame of that many pixels and sets the director's frame size.
+    // False (one error line) without a display.
+    bool open(const std::string& title, int frameWidth, int frameHeight);
+
+    // Why `run` returned.
+    enum class Stop { Closed, Asked };
+    // Runs frames at the director's interval (sleeping in between, never spinning), presenting a
+    // frame only when the renderer drew one, until the window is closed or `shouldStop` (asked
+    // after every frame) answers true. Nothing runs while the director's animation is stopped.
+    Stop run(RunSession& session, SoftwareRenderer& renderer,
+             const std::function<bool()>& shouldStop);
+
+    std::uint64_t getPresentedFrames() const { return presentedFrames; }
+
+private:
+    void handle(const SDL_Event& event, RunSession& session);
+    void present(const SoftwareRenderer& renderer);
+    bool makeTexture(int width, int height);
+    void resizeFrame(int windowWidth, int windowHeight);
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    float windowScale = 1;  // window pixels per frame pixel
+    bool pressed = false;
+    Vec2 lastPoint;  // of the touch the mouse is making
+    bool inBackground = false;
+    bool closed = false;
+    bool exposed = false;
+    std::uint64_t presentedFrames = 0;
+};
+
+}  // namespace engine::sdl
