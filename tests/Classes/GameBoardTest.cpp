@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "BoardFixture.h"
 #include "GameData.h"
+#include "engine/audio/RecordingAudio.h"
 
 namespace {
 
@@ -475,5 +477,57 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"EmptyPieces", ",,,,", padded("", 100)},
         MalformedCase{"NoCommaAtAll", "garbage", padded("", 100)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class GameBoardSoundTest : public BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        auto recorder = std::make_unique<engine::RecordingAudio>();
+        audio = recorder.get();
+        engine::Audio::setInstance(std::move(recorder));
+    }
+    engine::RecordingAudio* audio = nullptr;
+};
+
+TEST_F(GameBoardSoundTest, OneLandingSoundPerFrameHoweverManyGemsLand) {
+    randoms = {2};
+    for (int x = 0; x < kBoardWidth; ++x) {
+        gFallingGems[x].push_back(engine::RefPtr<Gem>(Gem::create(1, nullptr, 0.01f, 0, x)));
+        gFallingGems[x].push_back(engine::RefPtr<Gem>(Gem::create(2, nullptr, 0.02f, 0, x)));
+    }
+    updateFallingGems();
+    EXPECT_EQ(gemsOnBoard(), 20);
+    EXPECT_EQ(audio->effectsPlayed(), std::vector<std::string>{"sounds/tap-2.wav"});
+    updateFallingGems();
+    EXPECT_EQ(audio->effectsPlayed().size(), 1u) << "no landing, no sound";
+}
+
+TEST_F(GameBoardSoundTest, LandingSoundsAreTheFourTapSoundsAtRandom) {
+    randoms = {0, 3, 4, 5};
+    std::vector<std::string> played;
+    for (int frame = 0; frame < 4; ++frame) {
+        gFallingGems[0].push_back(engine::RefPtr<Gem>(Gem::create(1, nullptr, 0.01f, 0, 0)));
+        updateFallingGems();
+    }
+    EXPECT_EQ(audio->effectsPlayed(),
+              (std::vector<std::string>{"sounds/tap-0.wav", "sounds/tap-3.wav", "sounds/tap-0.wav",
+                                        "sounds/tap-1.wav"}));
+}
+
+TEST_F(GameBoardSoundTest, SelectingAGroupPlaysItsSoundOnlyWithSoundOn) {
+    GameData::getInstance()->setSingleTap(false);
+    stack(0, {2, 2});
+    markConnectedGems(0, 0);
+    EXPECT_EQ(audio->effectsPlayed(), std::vector<std::string>{"sounds/bubbleStick.mp3"});
+    markConnectedGems(0, 5);
+    EXPECT_EQ(audio->effectsPlayed().size(), 1u) << "an empty cell selects nothing";
+
+    GameData::getInstance()->setSoundOn(false);
+    audio->clear();
+    markConnectedGems(0, 0);
+    gFallingGems[3].push_back(engine::RefPtr<Gem>(Gem::create(1, nullptr, 0.01f, 0, 3)));
+    updateFallingGems();
+    EXPECT_TRUE(audio->effectsPlayed().empty());
+}
 
 }  // namespace
