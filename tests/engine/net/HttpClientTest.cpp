@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -299,6 +303,40 @@ TEST_F(HttpClientTest, ShutdownAbortsTransfersAndReleasesTheirTargets) {
 
     // The client works again after a shutdown.
     EXPECT_TRUE(fetch(server.url("/hello")).succeeded);
+}
+
+// The game may quit with a request in flight and without calling shutdown(): the client's
+// destruction at exit must abort the transfer and join its thread, not hang or crash. The child
+// is forked before any thread of this test exists and starts its own server, since a thread of
+// the parent could hold a lock (of the allocator, say) that the child would inherit held.
+TEST(HttpClientExitTest, ExitWithARequestInFlightEndsCleanly) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Gate gate;
+        LoopbackServer server;
+        server.server().Get(
+            "/silent", [&gate](const httplib::Request&, httplib::Response&) { gate.waitOpen(); });
+        server.start();
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(server.url("/silent"));
+        HttpClient::getInstance().send(request);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::exit(0);
+    }
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the process hung at exit";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
 }
 
 TEST_F(HttpClientTest, NullRequestIsRefused) {
