@@ -125,6 +125,9 @@ std::size_t Label::getStringLength() const {
 
 void Label::setSystemFontName(const std::string& name) {
     fontName = name;
+    if (kind == Kind::BitmapFont || kind == Kind::CharMap) {
+        kind = Kind::SystemFont;
+    }
     updateLayout();
 }
 

@@ -63,7 +63,8 @@ public:
     // Characters (not bytes) of the text.
     std::size_t getStringLength() const;
 
-    // System and TrueType kinds.
+    // System and TrueType kinds. A bitmap-font or character-map label given a font name
+    // becomes a system-font label.
     void setSystemFontName(const std::string& fontName);
     const std::string& getSystemFontName() const { return fontName; }
     void setSystemFontSize(float size);
