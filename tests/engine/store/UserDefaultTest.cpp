@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,6 +164,25 @@ TEST_F(UserDefaultTest, BackgroundAndShutdownFlush) {
     // Used again after shutdown (late code during exit): the same file opens again.
     EXPECT_EQ(store().getIntegerForKey("life", 6), 2);
     EXPECT_EQ(store().getFilePath(), storePath());
+}
+
+// A run that ends by returning from main (or calling exit) without shutdown() keeps its writes.
+TEST_F(UserDefaultTest, ProcessExitFlushesWhatWasNotFlushed) {
+    store().shutdown();  // no connection may cross the fork
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store().openFile(storePath());
+        store().setIntegerForKey("prop", 77);
+        store().setStringForKey("board", "1,2,3,");
+        std::exit(store().hasUnflushedWrites() ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    auto rows = rowsOnDisk(storePath());
+    EXPECT_EQ(rows["prop"], "int:77");
+    EXPECT_EQ(rows["board"], "string:1,2,3,");
 }
 
 TEST_F(UserDefaultTest, OpeningAnotherFileFlushesTheCurrentOne) {
