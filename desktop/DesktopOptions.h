@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line of `jellyrun`.
+struct DesktopOptions {
+    int frameWidth = 1080;
+    int frameHeight = 1920;
+    bool notch = false;
+    std::string language;  // "" follows the system
+    std::string dataDir;   // "" uses the default folder
+    std::string serviceUrl;
+    bool headless = false;
+    std::optional<std::uint64_t> frames;
+    std::string screenshot;
+    std::string record;
+    std::string replay;
+    std::optional<std::uint32_t> seed;
+    std::string bridgeLog;
+    std::string resources;
+    std::string trace;
+    bool exitAfterFirstFrame = false;
+    bool help = false;
+
+    // False with `error` set when an argument is unknown, lacks its value or has a bad one.
+    bool parse(const std::vector<std::string>& arguments, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,182 @@
+// `jellyrun`: the game on the desktop, in a window or headless. See DesktopOptions::usage.
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "DesktopJavaBridge.h"
+#include "DesktopOptions.h"
+#include "SceneTrace.h"
+#include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/platform/LaunchSettings.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/FontRasterizer.h"
+#include "engine/render/Image.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/sdl/RunSession.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlFontRasterizer.h"
+#include "engine/sdl/SdlImageCodec.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/store/UserDefault.h"
+
+namespace {
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/jellyrun";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/jellyrun";
+    }
+    return ".jellyrun";
+}
+
+bool prepareDataDir(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir)) {
+        engine::logError("jellyrun: cannot use '%s' as the data folder", dir.c_str());
+        return false;
+    }
+    engine::FileUtils::getInstance().setWritablePath(dir.back() == '/' ? dir : dir + "/");
+    return true;
+}
+
+// How long this process has run, for the start-up report of --exit-after-first-frame.
+double millisecondsSinceStart() {
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+bool saveScreenshot(engine::SoftwareRenderer& renderer, const std::string& path) {
+    engine::Director& director = engine::Director::getInstance();
+    director.drawScene(renderer);
+    if (!renderer.toImage().saveToPng(path)) {
+        return false;
+    }
+    engine::log("jellyrun: wrote %s (%d x %d)", path.c_str(), renderer.getWidth(),
+                renderer.getHeight());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    millisecondsSinceStart();
+    DesktopOptions options;
+    std::string error;
+    if (!options.parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::fprintf(stderr, "jellyrun: %s\n%s", error.c_str(), DesktopOptions::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(DesktopOptions::usage(), stdout);
+        return 0;
+    }
+
+    engine::sdl::installImageCodec();
+    engine::sdl::SdlFontRasterizer fonts;
+    engine::FontRasterizer::setInstance(&fonts);
+    engine::FileUtils::getInstance().setResourceRoot(
+        options.resources.empty() ? JELLYRUN_RESOURCE_DIR : options.resources);
+    if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir)) {
+        return 1;
+    }
+    if (!options.language.empty()) {
+        engine::platform::Hooks hooks;
+        hooks.deviceLanguage = [language = options.language] { return language; };
+        engine::platform::setHooks(hooks);
+    }
+    engine::LaunchSettings::getInstance().setServiceBaseUrl(options.serviceUrl);
+    DesktopJavaBridge bridge(options.notch, options.bridgeLog);
+    if (!bridge.isOpen()) {
+        return 1;
+    }
+    JavaBridge::install(&bridge);
+
+    engine::sdl::RunSession session;
+    if (options.seed) {
+        session.fixSeed(*options.seed);
+    }
+    if (!options.replay.empty() && !session.startReplay(options.replay)) {
+        return 1;
+    }
+    if (!options.record.empty()) {
+        session.startRecording(options.record);
+    }
+    SceneTrace trace;
+    if (!options.trace.empty() && !trace.open(options.trace)) {
+        return 1;
+    }
+    std::uint64_t frames = options.frames.value_or(
+        session.isReplaying() ? session.getReplayFrames() : (options.headless ? 1 : 0));
+
+    engine::Director& director = engine::Director::getInstance();
+    engine::SoftwareRenderer renderer;
+    std::unique_ptr<engine::sdl::SdlWindow> window;
+    if (options.headless) {
+        director.setFrameSize(
+            {static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)});
+    } else {
+        window = std::make_unique<engine::sdl::SdlWindow>();
+        if (!window->open("Jelly Run", options.frameWidth, options.frameHeight)) {
+            return 1;
+        }
+        if (auto audio = engine::sdl::SdlAudio::open()) {
+            engine::Audio::setInstance(std::move(audio));
+        }
+        director.setRenderer(&renderer);
+    }
+
+    AppDelegate app;
+    if (!app.applicationDidFinishLaunching()) {
+        engine::logError("jellyrun: the game did not start");
+        return 1;
+    }
+
+    auto afterFrame = [&] {
+        trace.write(session.getFrame(), director.getRunningScene());
+        if (options.exitAfterFirstFrame && (options.headless || window->getPresentedFrames() > 0)) {
+            return true;
+        }
+        return frames != 0 && session.getFrame() >= frames;
+    };
+    if (options.headless) {
+        do {
+            session.step();
+        } while (!afterFrame());
+    } else {
+        window->run(session, renderer, afterFrame);
+    }
+    if (options.exitAfterFirstFrame) {
+        engine::log("jellyrun: first frame after %.1f ms", millisecondsSinceStart());
+    }
+
+    int status = 0;
+    if (!options.screenshot.empty() && !saveScreenshot(renderer, options.screenshot)) {
+        status = 1;
+    }
+    if (!session.finish()) {
+        status = 1;
+    }
+    // A clean quit: the scenes exit, the store is on disk, the window and sound close.
+    director.end();
+    engine::UserDefault::getInstance().flush();
+    director.setRenderer(nullptr);
+    engine::Audio::setInstance(nullptr);
+    window.reset();
+    JavaBridge::install(nullptr);
+    engine::FontRasterizer::setInstance(nullptr);
+    return status;
+}
