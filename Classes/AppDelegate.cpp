@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/labels/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/UserDefault.h"
 #include "passmode/PassGameData.h"
@@ -53,9 +54,16 @@ std::vector<std::string> searchPathsForLanguage() {
     return paths;
 }
 
+// Stands in for the main menu until the menu scene exists.
 engine::Scene* createFirstScene() {
     engine::Scene* scene = engine::Scene::create();
     scene->setName("JellyRun");
+    engine::Label* title = engine::Label::createWithSystemFont("Jelly Run", "Arial", 24);
+    if (title != nullptr) {
+        const engine::Size window = engine::Director::getInstance().getWinSize();
+        title->setPosition(window.width / 2, window.height / 2);
+        scene->addChild(title);
+    }
     return scene;
 }
 

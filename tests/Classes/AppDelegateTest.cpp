@@ -109,6 +109,9 @@ TEST_F(AppDelegateTest, LaunchConfiguresTheEngineAndRunsTheFirstScene) {
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
     ASSERT_NE(director.getRunningScene(), nullptr);
     EXPECT_EQ(director.getRunningScene()->getName(), "JellyRun");
+    ASSERT_EQ(director.getRunningScene()->getChildrenCount(), 1u);
+    engine::Node* title = director.getRunningScene()->getChildren()[0];
+    EXPECT_EQ(title->getPosition(), engine::Vec2(160, 240));
     EXPECT_EQ(engine::FileUtils::getInstance().lookupFilename("MainScene.ccbi"),
               "ccb/MainScene.json");
     EXPECT_TRUE(java.messages.empty());
