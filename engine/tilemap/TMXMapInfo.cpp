@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/PrintableText.h"
 #include "engine/files/FileUtils.h"
 #include "engine/tilemap/TileDataCodec.h"
 
@@ -82,16 +83,6 @@ bool parseReal(const char* text, double& out) {
     }
     out = value;
     return true;
-}
-
-// A fault quotes bits of the file; control characters in them must not break the log line.
-std::string printable(std::string text) {
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-            c = '?';
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -531,7 +522,7 @@ bool TMXMapInfo::initWithXML(const char* data, std::size_t size, const std::stri
     filename = name;
     TMXMapReader reader(*this);
     if (!reader.read(data, size)) {
-        logError("TMX '%s': %s", name.c_str(), printable(reader.getFault()).c_str());
+        logError("TMX '%s': %s", name.c_str(), printableText(reader.getFault()).c_str());
         clear();
         filename = name;
         return false;
