@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/image/PngWriter.h"
 
 namespace engine {
 
@@ -46,20 +47,11 @@ bool Image::initWithData(const std::uint8_t* data, std::size_t size, const std::
 }
 
 bool Image::saveToPng(const std::string& path) const {
-    const Codec& codec = installedCodec();
     if (isEmpty()) {
         logError("Image: nothing to write to '%s' (empty image)", path.c_str());
         return false;
     }
-    if (!codec.savePng) {
-        logError("Image: no PNG writer installed to write '%s'", path.c_str());
-        return false;
-    }
-    if (!codec.savePng(*this, path)) {
-        logError("Image: cannot write '%s'", path.c_str());
-        return false;
-    }
-    return true;
+    return PngWriter::writeFile(path, pixels.data(), width, height);
 }
 
 }  // namespace engine

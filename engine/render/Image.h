@@ -8,14 +8,13 @@
 
 namespace engine {
 
-// A picture in memory: RGBA8 with straight alpha, rows from the top. A plain value; decoding and
-// PNG writing go through the codec the platform back end installs (the engine itself carries no
-// image format). Main thread only.
+// A picture in memory: RGBA8 with straight alpha, rows from the top. A plain value. Decoding goes
+// through the codec the platform back end installs (SDL2_image on desktop); PNG writing is the
+// engine's own, so the same pixels always give the same file. Main thread only.
 class Image {
 public:
     struct Codec {
         std::function<bool(const std::uint8_t* data, std::size_t size, Image& out)> decode;
-        std::function<bool(const Image& image, const std::string& path)> savePng;
     };
     // Replaces the codec; the SDL back end installs one at start-up.
     static void setCodec(Codec codec);

@@ -40,31 +40,11 @@ bool decode(const std::uint8_t* data, std::size_t size, Image& out) {
     return true;
 }
 
-bool savePng(const Image& image, const std::string& path) {
-    // SDL only reads the pixels here, though its signature takes them as writable.
-    void* pixels = const_cast<std::uint8_t*>(image.getPixels().data());
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, image.getWidth(), image.getHeight(), 32,
-                                           image.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        logError("SdlImageCodec: cannot wrap %d x %d pixels for '%s': %s", image.getWidth(),
-                 image.getHeight(), path.c_str(), SDL_GetError());
-        return false;
-    }
-    int result = IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (result != 0) {
-        logError("SdlImageCodec: writing '%s' failed: %s", path.c_str(), IMG_GetError());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void installImageCodec() {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    Image::setCodec({decode, savePng});
+    Image::setCodec({decode});
 }
 
 }  // namespace engine::sdl
