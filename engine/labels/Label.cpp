@@ -323,12 +323,16 @@ void Label::layoutBitmapFont() {
 }
 
 void Label::layoutCharMap() {
+    // Cell sizes are points, as the game's layouts give them; the picture holds them at the
+    // content scale.
     const float scale = contentScale();
     const std::u32string characters = utf8::decode(text);
-    const int columns = charMap->getPixelsWide() / itemWidth;
-    const int rows = charMap->getPixelsHigh() / itemHeight;
-    const float cellWidth = itemWidth / scale;
-    const float cellHeight = itemHeight / scale;
+    const float cellWidth = static_cast<float>(itemWidth);
+    const float cellHeight = static_cast<float>(itemHeight);
+    const float texelsWide = cellWidth * scale;
+    const float texelsHigh = cellHeight * scale;
+    const int columns = static_cast<int>(charMap->getPixelsWide() / texelsWide + 1e-3f);
+    const int rows = static_cast<int>(charMap->getPixelsHigh() / texelsHigh + 1e-3f);
     applyContentSize(Size(cellWidth * characters.size(), characters.empty() ? 0 : cellHeight));
     for (std::size_t i = 0; i < characters.size(); ++i) {
         // A character the picture has no cell for leaves its place empty.
@@ -336,9 +340,8 @@ void Label::layoutCharMap() {
         if (index < 0 || columns <= 0 || index >= static_cast<long>(columns) * rows) {
             continue;
         }
-        const Rect texels(static_cast<float>(index % columns * itemWidth),
-                          static_cast<float>(index / columns * itemHeight),
-                          static_cast<float>(itemWidth), static_cast<float>(itemHeight));
+        const Rect texels(index % columns * texelsWide, index / columns * texelsHigh, texelsWide,
+                          texelsHigh);
         addQuad(charMap.get(), Rect(cellWidth * i, 0, cellWidth, cellHeight), texels);
     }
 }

@@ -25,10 +25,11 @@ enum class TextVAlignment { Top, Center, Bottom };
 //   its glyphs' advances and kerning;
 // - character map: a picture cut into a fixed grid of cells, one character per cell from the
 //   first character on, one cell per character of the text.
-// Measures in files (glyph boxes, cell sizes) are texture pixels and shrink by the content scale
-// factor into points. The content size follows every change of text or font at once, headless
-// and in the window alike. Anchored at its centre. The colour tints the glyphs; opacity
-// cascades as for any node. Main thread only.
+// Bitmap-font files measure in texture pixels, which shrink by the content scale factor into
+// points; character-map cell sizes are given in points (the picture holds each cell at the
+// content scale: a 16 × 28 cell is 32 × 56 pixels at scale 2). The content size follows every
+// change of text or font at once, headless and in the window alike. Anchored at its centre. The
+// colour tints the glyphs; opacity cascades as for any node. Main thread only.
 class Label : public Node {
 public:
     enum class Kind { SystemFont, TrueType, BitmapFont, CharMap };
@@ -44,8 +45,9 @@ public:
     // Null (one error line) when the font file cannot be read.
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
                                    TextHAlignment hAlignment = TextHAlignment::Left);
-    // `itemWidth` × `itemHeight` are the cell size in texture pixels; `startChar` is the
-    // character of the first cell. Null (one error line) when the picture cannot be loaded.
+    // `itemWidth` × `itemHeight` are the cell size in points; `startChar` is the character of
+    // the first cell, the cells running along rows from the top left. Null (one error line) when
+    // the picture cannot be loaded.
     static Label* createWithCharMap(const std::string& text, const std::string& charMapFile,
                                     int itemWidth, int itemHeight, int startChar);
 

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/labels/Utf8.h"
+#include "engine/platform/TextInput.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ bool allowedIn(EditBox::InputMode mode, char32_t c) {
 
 }  // namespace
 
+EditBox* EditBox::focused = nullptr;
+
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
     return createAutoreleased<EditBox>(size, background);
 }
@@ -46,7 +49,7 @@ EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
 EditBox::EditBox() = default;
 
 EditBox::~EditBox() {
-    TextInput::detach(this);
+    endEditing(false);
 }
 
 bool EditBox::init(const Size& size, Scale9Sprite* newBackground) {
@@ -183,10 +186,18 @@ void EditBox::openKeyboard() {
     if (editing) {
         return;
     }
+    RefPtr<EditBox> keepAlive(this);
+    if (focused) {
+        focused->endEditing(true);
+    }
     editing = true;
-    TextInput::attach(this, getNodeToWorldTransform().applyToRect(Rect(Vec2(), getContentSize())));
+    focused = this;
+    TextInput::Handler handler;
+    handler.onText = [this](const std::string& typed) { insertText(typed); };
+    handler.onBackspace = [this] { deleteBackward(); };
+    handler.onReturn = [this] { submit(); };
+    TextInput::start(std::move(handler));
     if (delegate) {
-        RefPtr<EditBox> keepAlive(this);
         delegate->editBoxEditingDidBegin(this);
     }
 }
@@ -200,7 +211,10 @@ void EditBox::endEditing(bool tellDelegate) {
         return;
     }
     editing = false;
-    TextInput::detach(this);
+    if (focused == this) {
+        focused = nullptr;
+        TextInput::stop();
+    }
     if (tellDelegate && delegate) {
         RefPtr<EditBox> keepAlive(this);
         delegate->editBoxEditingDidEnd(this);
@@ -241,17 +255,6 @@ void EditBox::submit() {
     endEditing(true);
     if (delegate) {
         delegate->editBoxReturn(this);
-    }
-}
-
-void EditBox::inputDetached() {
-    // The keyboard is already gone; only the state and the delegate remain to be told.
-    if (editing) {
-        editing = false;
-        if (delegate) {
-            RefPtr<EditBox> keepAlive(this);
-            delegate->editBoxEditingDidEnd(this);
-        }
     }
 }
 

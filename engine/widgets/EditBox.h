@@ -6,20 +6,20 @@
 #include "engine/widgets/Control.h"
 #include "engine/widgets/EditBoxDelegate.h"
 #include "engine/widgets/Scale9Sprite.h"
-#include "engine/widgets/TextInput.h"
 
 namespace engine {
 
 // A one-line text field: a nine-slice background of a given size, the text in a system font of
 // its own name, size and colour, and a placeholder (own text, size and colour) while the text is
-// empty. A tap inside starts editing: the box takes the keyboard (TextInput) until the return
-// key, `closeKeyboard`, another box taking it, or the box leaving the stage. Typed text is
+// empty. A tap inside starts editing: the box takes the keyboard (engine::TextInput, which the
+// back end or a test feeds) until the return key, `closeKeyboard`, another box taking it, or the
+// box leaving the stage. Typed text is
 // filtered by the input mode and cut at the maximum length in bytes without splitting a
 // character; a password shows one '*' per character, and the capitalisation flags are only
 // hints for an on-screen keyboard. The delegate hears begin, every change, end and return
 // (not when the box leaves the stage). Text beyond the box is clipped, its end kept in view.
 // Main thread only.
-class EditBox : public Control, public TextInputClient {
+class EditBox : public Control {
 public:
     enum class InputMode { Any, EmailAddress, Numeric, PhoneNumber, Url, Decimal, SingleLine };
     enum class InputFlag {
@@ -73,12 +73,6 @@ public:
     Label* getTextLabel() const { return textLabel; }
     Label* getPlaceholderLabel() const { return placeholderLabel; }
 
-    // TextInputClient.
-    void insertText(const std::string& utf8) override;
-    void deleteBackward() override;
-    void submit() override;
-    void inputDetached() override;
-
     void onExit() override;
     void visit(Renderer& renderer, const AffineTransform& parentTransform,
                std::uint8_t parentOpacity) override;
@@ -87,6 +81,9 @@ protected:
     void onTouchUpInside() override;
 
 private:
+    void insertText(const std::string& utf8);
+    void deleteBackward();
+    void submit();
     std::string filter(const std::string& typed) const;
     // Changes the text; answers whether it changed.
     bool applyText(const std::string& value);
@@ -104,6 +101,9 @@ private:
     ReturnType returnType = ReturnType::Default;
     EditBoxDelegate* delegate = nullptr;
     bool editing = false;
+
+    // The box that holds the keyboard, so the next one to take it can end its editing.
+    static EditBox* focused;
 };
 
 }  // namespace engine
