@@ -30,9 +30,14 @@ TEST_F(LabelTest, BitmapFontLabelIsAsWideAsItsAdvancesAndKerning) {
         float width;
         float height;
     } cases[] = {
-        {"A", 6, 10},    {"AB", 11.5f, 10},    {"AV", 9.5f, 10},   {"VA", 11, 10},
-        {"A V", 14, 10}, {"AB\nV", 11.5f, 20}, {"AxB", 11.5f, 10},  // a character the font lacks
-                                                                    // takes no room
+        {"A", 6, 10},
+        {"AB", 11.5f, 10},
+        {"AV", 9.5f, 10},
+        {"VA", 11, 10},
+        {"A V", 14, 10},
+        {"AB\nV", 11.5f, 20},
+        {"AxB", 11.5f, 10},  // a character the font lacks
+                             // takes no room
         {"", 0, 0},
     };
     for (const Case& c : cases) {
