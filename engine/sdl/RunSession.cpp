@@ -80,8 +80,12 @@ void RunSession::step() {
         }
         deliverInputEvent(event);
     }
+    // While the app is in the background the director rests, but frames still count, so a
+    // replay reaches the moment the app comes back.
     Director& director = Director::getInstance();
-    director.stepFrame(director.getAnimationInterval());
+    if (director.isAnimating()) {
+        director.stepFrame(director.getAnimationInterval());
+    }
     ++frame;
 }
 

@@ -12,7 +12,8 @@ namespace engine::sdl {
 // The frames of one run and the input that reaches them, shared by the window and headless
 // loops. Live input goes through `input`, which stamps it with the frame, records it when
 // recording and delivers it; `step` first delivers the replayed events due before this frame,
-// then runs one frame of the director's interval.
+// then runs one frame of the director's interval (or, while the director's animation is stopped,
+// only counts the frame).
 //
 // A recorded or replayed run is made repeatable: the wall clock is the recording's start time
 // plus engine time, and the random sources are seeded from the recording's seed. Main thread
@@ -37,6 +38,8 @@ public:
 
     std::uint64_t getFrame() const { return frame; }
     bool isReplaying() const { return replaying; }
+    // Whether replayed events are still to come.
+    bool hasPendingReplay() const { return replaying && nextReplayed < replay.getEvents().size(); }
     // The number of frames the replayed run had.
     std::uint64_t getReplayFrames() const { return replay.getFrames(); }
     // Writes the recording, if any; false when writing failed.

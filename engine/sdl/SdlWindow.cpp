@@ -263,7 +263,7 @@ SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
             present(renderer);
             exposed = false;
         }
-        if (!director.isAnimating()) {
+        if (!director.isAnimating() && !session.hasPendingReplay()) {
             // In the background: nothing runs until something happens to the window.
             if (SDL_WaitEventTimeout(&e, 250)) {
                 handle(e, session);

@@ -40,7 +40,8 @@ public:
     enum class Stop { Closed, Asked };
     // Runs frames at the director's interval (sleeping in between, never spinning), presenting a
     // frame only when the renderer drew one, until the window is closed or `shouldStop` (asked
-    // after every frame) answers true. Nothing runs while the director's animation is stopped.
+    // after every frame) answers true. While the director's animation is stopped nothing runs
+    // (unless a replay still has events to deliver).
     Stop run(RunSession& session, SoftwareRenderer& renderer,
              const std::function<bool()>& shouldStop);
 

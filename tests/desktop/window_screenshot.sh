@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs jellyrun in a window on a virtual X display and headless, replaying the same recording,
+# and checks that the window's last frame is the very picture the headless run draws.
+# usage: window_screenshot.sh JELLYRUN RECORDING
+set -euo pipefail
+program=$1
+recording=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$program" --window 540x960 --replay "$recording" --data "$work/window-data" \
+    --screenshot "$work/window.png" --trace "$work/window.trace"
+"$program" --headless --window 540x960 --replay "$recording" --data "$work/headless-data" \
+    --screenshot "$work/headless.png" --trace "$work/headless.trace"
+
+test -s "$work/window.png" || { echo "no screenshot from the window" >&2; exit 1; }
+cmp "$work/window.png" "$work/headless.png" || { echo "window and headless pictures differ" >&2; exit 1; }
+cmp "$work/window.trace" "$work/headless.trace" || { echo "window and headless runs differ" >&2; exit 1; }
+echo "window and headless runs agree ($(wc -l < "$work/window.trace") frames)"
