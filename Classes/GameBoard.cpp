@@ -11,6 +11,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/UserDefault.h"
 
@@ -175,7 +176,11 @@ int getStageTarget(int stage) {
 }
 
 int getIntArrayValue(const std::vector<int>& list, int index) {
-    return list.at(static_cast<std::size_t>(index));
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        engine::logError("getIntArrayValue: index %d outside a list of %zu", index, list.size());
+        return 0;
+    }
+    return list[static_cast<std::size_t>(index)];
 }
 
 int getFallingColumnCount(int column) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,11 @@ struct ScreenCase {
     float designHeight;
     engine::ResolutionPolicy policy;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DesignResolution : public AppDelegateTest,
                          public ::testing::WithParamInterface<ScreenCase> {};
@@ -134,6 +140,11 @@ struct BackgroundCase {
     bool notify;
     std::vector<std::string> messages;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BackgroundCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GoingToTheBackground : public AppDelegateTest,
                              public ::testing::WithParamInterface<BackgroundCase> {};

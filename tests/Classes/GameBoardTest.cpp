@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "BoardFixture.h"
@@ -425,6 +426,11 @@ struct MalformedCase {
     std::string board;
     std::string expected;  // the board string after the restore
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string cells(std::initializer_list<int> values) {
     std::string text;

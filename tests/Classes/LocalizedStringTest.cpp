@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/files/FileUtils.h"
@@ -38,6 +39,11 @@ struct TextCase {
     const char* key;
     const char* expected;  // null: the lookup answers the key itself
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TextFileLines : public LocalizedStringTest, public ::testing::WithParamInterface<TextCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,11 @@ struct EncodingCase {
     MessageBridge::Params params;
     std::string expected;  // "" when nothing is sent
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EncodingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MessageEncoding : public ::testing::TestWithParam<EncodingCase> {};
 

@@ -1,7 +1,9 @@
 #include "passmode/PassGameData.h"
 
-#include "GameData.h"
+#include <ostream>
+
 #include "../RecordFixture.h"
+#include "GameData.h"
 
 namespace {
 
@@ -101,6 +103,11 @@ struct RegenerationCase {
     int expectedLives;
     int expectedStartAgo;  // "lst" after the update, in seconds before now
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RegenerationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LifeRegeneration : public PassGameDataTest,
                          public ::testing::WithParamInterface<RegenerationCase> {};
