@@ -90,7 +90,7 @@ bool generateAssets(const GeneratorOptions& options) {
     std::set<std::string> overlay = listOverlay(options.overlayDir);
     // The overlay's lookup table is merged into the generated one, not laid over it.
     overlay.erase(kFileLookupName);
-    out.setOverridden(overlay);
+    out.setOverlay(options.overlayDir, overlay);
 
     int threads = options.threads > 0
                       ? options.threads
@@ -99,7 +99,7 @@ bool generateAssets(const GeneratorOptions& options) {
     bool ok = runJobs(jobs, threads);
 
     for (const std::string& path : overlay) {
-        ok = out.copyIn((fs::path(options.overlayDir) / path).string(), path) && ok;
+        ok = out.layOver((fs::path(options.overlayDir) / path).string(), path) && ok;
     }
     ok = writeFileLookup(out, options.overlayDir, overlay) && ok;
     return out.finish() && ok;

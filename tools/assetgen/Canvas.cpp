@@ -1,5 +1,8 @@
 #include "tools/assetgen/Canvas.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <cmath>
 
 #include "engine/image/PngWriter.h"
@@ -8,6 +11,38 @@ namespace assetgen {
 
 Canvas::Canvas(int width, int height)
     : width(width), height(height), pixels(static_cast<std::size_t>(width) * height) {}
+
+Canvas Canvas::fromRgba8(int width, int height, const std::uint8_t* rgba) {
+    Canvas canvas(width, height);
+    for (std::size_t i = 0; i < canvas.pixels.size(); ++i) {
+        const std::uint8_t* p = rgba + i * 4;
+        float alpha = p[3] / 255.0f;
+        canvas.pixels[i] = {p[0] / 255.0f * alpha, p[1] / 255.0f * alpha, p[2] / 255.0f * alpha,
+                            alpha};
+    }
+    return canvas;
+}
+
+Canvas Canvas::loadPng(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        return {};
+    }
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        std::copy(row, row + rgba->w * 4,
+                  rows.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+    }
+    Canvas canvas = fromRgba8(rgba->w, rgba->h, rows.data());
+    SDL_FreeSurface(rgba);
+    return canvas;
+}
 
 void Canvas::blend(int x, int y, const Rgba& colour, float coverage) {
     if (x < 0 || y < 0 || x >= width || y >= height) {

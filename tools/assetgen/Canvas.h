@@ -19,6 +19,10 @@ public:
 
     Canvas() = default;
     Canvas(int width, int height);
+    // From straight-alpha RGBA8 rows, as pictures are stored.
+    static Canvas fromRgba8(int width, int height, const std::uint8_t* rgba);
+    // A PNG file read back (through SDL_image); an empty canvas when it cannot be read.
+    static Canvas loadPng(const std::string& path);
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }

@@ -54,6 +54,9 @@ bool writeDigitMap(OutputTree& out, TextRenderer& text, const DigitMap& map) {
     style.shadowAlpha = 0.45f;
     style.shine = 0.3f;
     int margin = letteringMargin(style);
+    // What shows around the ink: the outline on every side and the shadow below it.
+    int edge = static_cast<int>(std::ceil(style.outlineWidth)) + 1;
+    int below = static_cast<int>(std::ceil(style.shadowOffset.y + style.shadowBlur));
 
     // One font size for every glyph, the largest at which all of them fit their cells on a
     // common baseline.
@@ -76,19 +79,25 @@ bool writeDigitMap(OutputTree& out, TextRenderer& text, const DigitMap& map) {
             inkBottom = std::max(inkBottom, rows.second);
             widest = std::max(widest, trimMask(lines.back()).getWidth());
         }
-        if (inkBottom - inkTop + 1 + 2 * margin <= cellHeight && widest + 2 * margin <= cellWidth) {
+        int inkHeight = inkBottom - inkTop + 1;
+        if (inkHeight + 2 * edge + below <= cellHeight && widest + 2 * edge <= cellWidth) {
             break;
         }
     }
     style.pixelSize = size;
 
     Canvas strip(cellWidth * static_cast<int>(map.characters.size()), cellHeight);
-    int baselineSlack = (cellHeight - (inkBottom - inkTop + 1 + 2 * margin)) / 2;
+    int inkHeight = inkBottom - inkTop + 1;
+    int firstRow = (cellHeight - below - inkHeight) / 2;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        Canvas glyph = composeLettering(trimMask(lines[i]), style);
-        int left = static_cast<int>(i) * cellWidth + (cellWidth - glyph.getWidth()) / 2;
-        int top = baselineSlack + (inkRows(lines[i]).first - inkTop);
-        strip.drawCanvas(glyph, left, top);
+        Mask ink = trimMask(lines[i]);
+        Canvas glyph = composeLettering(ink, style);
+        // Each glyph is drawn into its own cell first, so nothing of it reaches a neighbour.
+        Canvas cell(cellWidth, cellHeight);
+        int left = (cellWidth - ink.getWidth()) / 2 - margin;
+        int top = firstRow + (inkRows(lines[i]).first - inkTop) - margin;
+        cell.drawCanvas(glyph, left, top);
+        strip.drawCanvas(cell, static_cast<int>(i) * cellWidth, 0);
     }
     return out.writePng(map.path, strip);
 }

@@ -1,5 +1,6 @@
 #include "tools/assetgen/Gems.h"
 
+#include <cmath>
 #include <string>
 
 #include "tools/assetgen/Draw.h"
@@ -9,26 +10,39 @@
 namespace assetgen {
 
 Rgba gemColour(int colour) {
-    static constexpr Rgba kColours[kGemColours] = {Rgba::hex(0x8fcc12), Rgba::hex(0xfbd21a),
-                                                   Rgba::hex(0xf2481f), Rgba::hex(0xf7559f),
-                                                   Rgba::hex(0x17b8f2)};
-    return kColours[colour % kGemColours];
+    static constexpr Rgba kColours[kCandyColours] = {Rgba::hex(0x8fcc12), Rgba::hex(0xfbd21a),
+                                                     Rgba::hex(0xf2481f), Rgba::hex(0xf7559f),
+                                                     Rgba::hex(0x17b8f2), Rgba::hex(0x9b5de5)};
+    return kColours[colour % kCandyColours];
 }
 
 Shape gemShape(int colour, float size) {
     float u = size / 64.0f;
     Vec centre{size / 2, size / 2 - u};
-    switch (colour % kGemColours) {
-        case 0:
-            return Shape::roundedBox(centre, Vec{24 * u, 24 * u}, 11 * u);
+    switch (colour % kCandyColours) {
+        case 0: {
+            // A leaf: two circle arcs meeting in tips at the upper right and lower left.
+            Vec across = Vec{1, 1} * (15 * u / std::sqrt(2.0f));
+            return Shape::circle(centre + across, 30 * u)
+                .intersect(Shape::circle(centre - across, 30 * u))
+                .offset(2.5f * u);
+        }
         case 1:
             return Shape::star(centre + Vec{0, 1.5f * u}, 25 * u, 13 * u, 5).offset(3.2f * u);
         case 2:
             return Shape::heart(centre + Vec{0, 1 * u}, 48 * u).offset(1.5f * u);
         case 3:
-            return Shape::regularPolygon(centre, 23 * u, 6, kPi / 6).offset(4 * u);
-        default:
+            return Shape::regularPolygon(centre, 24 * u, 6).offset(3.5f * u);
+        case 4:
             return Shape::drop(centre + Vec{0, -0.5f * u}, 52 * u).offset(1 * u);
+        default: {
+            Shape flower = Shape::circle(centre, 13 * u);
+            for (int petal = 0; petal < 5; ++petal) {
+                Vec at = centre + Vec{0, -13 * u}.rotated(2 * kPi * petal / 5);
+                flower = flower.uniteSmooth(Shape::circle(at, 11 * u), 4 * u);
+            }
+            return flower;
+        }
     }
 }
 
@@ -47,6 +61,11 @@ Canvas drawGem(int colour, bool selected, int size) {
     style.shadowBlur = selected ? 0 : 2.5f * u;
     style.shadowOffset = Vec{0, 2 * u};
     drawGloss(canvas, shape, style);
+    if (colour % kCandyColours == 0) {
+        Vec c{size / 2.0f, size / 2.0f - u};
+        fill(canvas, Shape::segment(c + Vec{-13, 13} * u, c + Vec{13, -13} * u, 1.1f * u),
+             base.shaded(-0.35f).withAlpha(0.55f));
+    }
     // A small twinkle on the upper left, as if the light caught a facet.
     const Bounds& b = shape.getBounds();
     Vec sparkle{b.left + (b.right - b.left) * 0.28f, b.top + (b.bottom - b.top) * 0.3f};
@@ -66,6 +85,9 @@ bool writeGemSheet(OutputTree& out) {
     }
     for (int c = 0; c < kGemColours; ++c) {
         sheet.addFrame("syms/" + std::to_string(c) + "s.png", drawGem(c, true, size));
+    }
+    for (int c = 0; c < kCandyColours; ++c) {
+        sheet.addFrame("syms/" + std::to_string(c) + ".png", drawGem(c, false, points(35)));
     }
     return sheet.write(out, "syms.plist", "syms.png");
 }

@@ -30,9 +30,15 @@ bool readFile(const fs::path& path, std::vector<std::uint8_t>& out) {
 
 OutputTree::OutputTree(std::string root) : root(std::move(root)) {}
 
-void OutputTree::setOverridden(std::set<std::string> paths) {
+void OutputTree::setOverlay(std::string folder, std::set<std::string> paths) {
     std::lock_guard<std::mutex> lock(mutex);
+    overlayFolder = std::move(folder);
     overridden = std::move(paths);
+}
+
+std::string OutputTree::getOverlayFile(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return overridden.count(path) ? (fs::path(overlayFolder) / path).string() : std::string();
 }
 
 bool OutputTree::isOverridden(const std::string& path) const {
@@ -93,6 +99,10 @@ bool OutputTree::writePng(const std::string& path, const Canvas& canvas) {
 }
 
 bool OutputTree::copyIn(const std::string& source, const std::string& path) {
+    return isOverridden(path) || layOver(source, path);
+}
+
+bool OutputTree::layOver(const std::string& source, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!readFile(source, bytes)) {
         engine::logError("OutputTree: cannot read %s for %s", source.c_str(), path.c_str());

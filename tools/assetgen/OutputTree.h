@@ -20,16 +20,21 @@ public:
 
     const std::string& getRoot() const { return root; }
 
-    // Names (relative paths) that the overlay will provide, so generated writes leave them be.
-    void setOverridden(std::set<std::string> paths);
+    // The overlay folder and the names (relative paths) it will provide, so generated writes
+    // leave them be.
+    void setOverlay(std::string folder, std::set<std::string> paths);
     bool isOverridden(const std::string& path) const;
+    // The overlay's file for `path`, or empty when the overlay has none.
+    std::string getOverlayFile(const std::string& path) const;
 
     // False with one error line when the folder or the file cannot be written.
     bool write(const std::string& path, const std::vector<std::uint8_t>& bytes);
     bool write(const std::string& path, const std::string& text);
     bool writePng(const std::string& path, const Canvas& canvas);
-    // Copies a file from outside the tree into it, even over an overridden path.
+    // Copies a file from outside the tree into it, unless the overlay provides that path.
     bool copyIn(const std::string& source, const std::string& path);
+    // Copies an overlay file into the tree.
+    bool layOver(const std::string& source, const std::string& path);
 
     // Every path written or copied so far, sorted.
     std::vector<std::string> getPaths() const;
@@ -42,6 +47,7 @@ private:
 
     std::string root;
     mutable std::mutex mutex;
+    std::string overlayFolder;
     std::set<std::string> overridden;
     std::set<std::string> written;
 };

@@ -21,9 +21,13 @@ bool writeUiSheet(OutputTree& out, TextRenderer& text) {
             if (!picture.inUiSheet) {
                 continue;
             }
-            Canvas canvas = picture.make(text);
+            // A picture the overlay replaces is framed from the overlay's file, so the sheet
+            // shows what the file shows.
+            std::string replacement = out.getOverlayFile(picture.path);
+            Canvas canvas = replacement.empty() ? picture.make(text) : Canvas::loadPng(replacement);
             if (canvas.getWidth() <= 0) {
-                engine::logError("writeUiSheet: %s came out empty", picture.path.c_str());
+                engine::logError("writeUiSheet: no picture for %s%s%s", picture.path.c_str(),
+                                 replacement.empty() ? "" : " in ", replacement.c_str());
                 return false;
             }
             sheet.addFrame(picture.path, std::move(canvas));

@@ -23,7 +23,8 @@ const std::vector<Picture>& textPictures();
 const std::vector<Picture>& backgroundPictures();
 
 bool writePicture(OutputTree& out, TextRenderer& text, const Picture& picture);
-// "ui.plist" with "ui.png": every picture marked `inUiSheet`, framed under its own path.
+// "ui.plist" with "ui.png": every picture marked `inUiSheet`, framed under its own path; where
+// the overlay replaces such a picture, the frame is the overlay's picture.
 bool writeUiSheet(OutputTree& out, TextRenderer& text);
 
 }  // namespace assetgen

@@ -35,7 +35,7 @@ Canvas praise(TextRenderer& text, const char* word, const Scheme& scheme, int wi
     style.shadowBlur = 4;
     style.shadowAlpha = 0.4f;
     style.shine = 0.35f;
-    style.bounce = 5;
+    style.bounce = 4;
     return fitLettering(text, word, style, points(widthPoints), points(heightPoints));
 }
 

@@ -43,6 +43,7 @@ Canvas modeButton(TextRenderer& text, Rgba colour, bool pressed, const char* wor
     LetteringStyle style;
     style.fontPath = kBoldFontPath;
     style.pixelSize = points(26);
+    style.fill = {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff3c4)}};
     style.outline = colour.shaded(-0.55f);
     style.outlineWidth = 4;
     style.shadowOffset = Vec{0, 2};
@@ -77,35 +78,46 @@ Canvas toast(TextRenderer&) {
     return canvas;
 }
 
-// A glass bowl, empty or heaped with gems.
+// A glass bowl, empty or heaped with gems; the gems sit behind the glass front.
 Canvas candyBowl(bool full) {
     Canvas canvas(points(56), points(56));
     float s = static_cast<float>(canvas.getWidth());
-    Vec centre{s / 2, s * 0.56f};
     Shape bowl =
-        Shape::circle(centre, s * 0.4f)
-            .intersect(Shape::roundedBox(Vec{s / 2, s * 0.78f}, Vec{s * 0.45f, s * 0.3f}, 2));
-    Shape rim = Shape::roundedBox(Vec{s / 2, s * 0.5f}, Vec{s * 0.43f, s * 0.05f}, s * 0.05f);
-    shadow(canvas, bowl.unite(rim), Vec{0, 3}, 4, Rgba(0, 0, 0, 0.3f));
+        Shape::circle(Vec{s / 2, s * 0.42f}, s * 0.44f)
+            .intersect(Shape::roundedBox(Vec{s / 2, s * 0.72f}, Vec{s * 0.5f, s * 0.26f}, 1));
+    Shape rim = Shape::roundedBox(Vec{s / 2, s * 0.47f}, Vec{s * 0.45f, s * 0.045f}, s * 0.045f);
+    Shape foot = Shape::roundedBox(Vec{s / 2, s * 0.885f}, Vec{s * 0.2f, s * 0.045f}, s * 0.045f);
+    shadow(canvas, bowl.unite(rim).unite(foot), Vec{0, 3}, 4, Rgba(0, 0, 0, 0.3f));
+    GlossStyle footStyle;
+    footStyle.base = Rgba::hex(0xf36fa5);
+    footStyle.rim = 1.5f;
+    footStyle.shadowBlur = 0;
+    drawGloss(canvas, foot, footStyle);
     if (full) {
-        const Vec spots[] = {
-            {0.3f, 0.42f}, {0.5f, 0.36f}, {0.7f, 0.42f}, {0.4f, 0.28f}, {0.6f, 0.27f}};
-        for (int i = 0; i < 5; ++i) {
-            Canvas gem = drawGem(i, false, static_cast<int>(s * 0.36f));
-            canvas.drawCanvas(gem, static_cast<int>(spots[i].x * s - gem.getWidth() / 2.0f),
-                              static_cast<int>(spots[i].y * s - gem.getHeight() / 2.0f));
+        const struct {
+            int gem;
+            float x, y, size;
+        } heap[] = {{0, 0.24f, 0.5f, 0.3f},   {3, 0.5f, 0.52f, 0.3f},   {4, 0.76f, 0.5f, 0.3f},
+                    {2, 0.37f, 0.33f, 0.32f}, {1, 0.63f, 0.32f, 0.34f}, {0, 0.5f, 0.17f, 0.28f}};
+        for (const auto& g : heap) {
+            Canvas gem = drawGem(g.gem, false, static_cast<int>(s * g.size));
+            canvas.drawCanvas(gem, static_cast<int>(g.x * s - gem.getWidth() / 2.0f),
+                              static_cast<int>(g.y * s - gem.getHeight() / 2.0f));
         }
     }
-    fill(canvas, bowl, Rgba(0.75f, 0.9f, 1.0f, full ? 0.55f : 0.4f));
-    innerShade(canvas, bowl, s * 0.08f, Rgba(0.3f, 0.55f, 0.8f, 0.7f));
-    fill(canvas, bowl.outline(2), Rgba(0.35f, 0.55f, 0.8f, 0.9f));
-    Shape shine = Shape::ellipse(Vec{s * 0.32f, s * 0.7f}, s * 0.05f, s * 0.12f).intersect(bowl);
-    fill(canvas, shine, Rgba(1, 1, 1, 0.6f));
+    fill(
+        canvas, bowl,
+        linearGradient(Vec{0, s * 0.46f}, Vec{0, s * 0.9f},
+                       {{0, Rgba(1, 0.85f, 0.93f, 0.45f)}, {1, Rgba(0.98f, 0.55f, 0.75f, 0.75f)}}));
+    innerShade(canvas, bowl, s * 0.07f, Rgba(0.75f, 0.2f, 0.45f, 0.6f));
+    fill(canvas, bowl.outline(2), Rgba(0.7f, 0.2f, 0.45f, 0.9f));
+    Shape shine = Shape::ellipse(Vec{s * 0.24f, s * 0.66f}, s * 0.045f, s * 0.11f).intersect(bowl);
+    fill(canvas, shine, Rgba(1, 1, 1, 0.7f));
     GlossStyle style;
-    style.base = Rgba::hex(0x7fc4f5);
+    style.base = Rgba::hex(0xff8fbd);
     style.rim = 1.5f;
     style.shadowBlur = 0;
-    style.shine = 0.6f;
+    style.shine = 0.7f;
     drawGloss(canvas, rim, style);
     return canvas;
 }
@@ -168,13 +180,14 @@ Canvas helpPanel(TextRenderer& text) {
     Canvas canvas(points(280), points(320));
     drawPanel(canvas, Rgba::hex(0x57b7f0), Rgba::hex(0xfff8ea), 34);
     // An example: a group of three joined gems beside a lone one, with a tap mark.
-    float cell = static_cast<float>(points(30));
+    float cell = static_cast<float>(points(36));
     float left = canvas.getWidth() / 2.0f - cell * 2;
     float top = static_cast<float>(points(40));
     const int layout[2][4] = {{2, 2, 4, 1}, {3, 2, 0, 1}};
+    const bool chosen[2][4] = {{true, true, false, false}, {false, true, false, false}};
     for (int row = 0; row < 2; ++row) {
         for (int col = 0; col < 4; ++col) {
-            Canvas gem = drawGem(layout[row][col], row == 0 && col < 2, static_cast<int>(cell));
+            Canvas gem = drawGem(layout[row][col], chosen[row][col], static_cast<int>(cell));
             canvas.drawCanvas(gem, static_cast<int>(left + col * cell),
                               static_cast<int>(top + row * cell));
         }
@@ -253,15 +266,20 @@ Canvas banner(TextRenderer&) {
     float w = static_cast<float>(canvas.getWidth());
     float h = static_cast<float>(canvas.getHeight());
     Rgba ribbon = Rgba::hex(0xf0487e);
-    // Folded tails, then the band.
+    // Folded tails with a notch at their outer ends, behind the band.
+    float top = 30, bottom = h - 10, middle = (top + bottom) / 2;
     for (int side = -1; side <= 1; side += 2) {
-        float x = w / 2 + side * (w / 2 - 40);
-        Shape tail = Shape::polygon({{x - 40, 30},
-                                     {x + 40, 30},
-                                     {x + 40 + side * 20, h / 2 + 10},
-                                     {x + 40, h - 12},
-                                     {x - 40, h - 12}});
-        fill(canvas, tail, ribbon.shaded(-0.35f));
+        float outer = w / 2 + side * (w / 2 - 4);
+        float inner = w / 2 + side * (w / 2 - 100);
+        Shape tail = Shape::polygon({{inner, top},
+                                     {outer, top},
+                                     {outer - side * 22, middle},
+                                     {outer, bottom},
+                                     {inner, bottom}});
+        fill(canvas, tail, ribbon.shaded(-0.3f));
+        fill(canvas,
+             Shape::polygon({{inner, bottom}, {inner + side * 30, bottom}, {inner, bottom - 16}}),
+             ribbon.shaded(-0.6f));
     }
     Shape band = Shape::roundedBox(Vec{w / 2, h / 2 - 6}, Vec{w / 2 - 70, h / 2 - 18}, 10);
     GlossStyle style;
