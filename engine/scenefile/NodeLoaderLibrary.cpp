@@ -1,5 +1,6 @@
 #include "engine/scenefile/NodeLoaderLibrary.h"
 
+#include "engine/scenefile/ControlButtonLoader.h"
 #include "engine/scenefile/LabelAtlasLoader.h"
 #include "engine/scenefile/LabelBMFontLoader.h"
 #include "engine/scenefile/LabelTTFLoader.h"
@@ -7,7 +8,9 @@
 #include "engine/scenefile/LayerLoader.h"
 #include "engine/scenefile/MenuItemImageLoader.h"
 #include "engine/scenefile/MenuLoader.h"
+#include "engine/scenefile/ParticleSystemLoader.h"
 #include "engine/scenefile/Scale9SpriteLoader.h"
+#include "engine/scenefile/ScrollViewLoader.h"
 #include "engine/scenefile/SpriteLoader.h"
 
 namespace engine {
@@ -46,6 +49,9 @@ void NodeLoaderLibrary::registerDefaultNodeLoaders() {
     registerOwn<LabelAtlasLoader>(*this, "LabelAtlas");
     registerOwn<MenuLoader>(*this, "Menu");
     registerOwn<MenuItemImageLoader>(*this, "MenuItemImage");
+    registerOwn<ControlButtonLoader>(*this, "ControlButton");
+    registerOwn<ParticleSystemLoader>(*this, "ParticleSystem");
+    registerOwn<ScrollViewLoader>(*this, "ScrollView");
 }
 
 void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoader* loader) {

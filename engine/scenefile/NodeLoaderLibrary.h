@@ -22,7 +22,7 @@ public:
     static NodeLoaderLibrary* newDefaultNodeLoaderLibrary();
 
     // "Node", "Layer", "LayerColor", "Sprite", "Scale9Sprite", "LabelTTF", "LabelBMFont",
-    // "LabelAtlas", "Menu", "MenuItemImage".
+    // "LabelAtlas", "Menu", "MenuItemImage", "ControlButton", "ParticleSystem", "ScrollView".
     void registerDefaultNodeLoaders();
     // Replaces a loader already registered under that name.
     void registerNodeLoader(const std::string& className, NodeLoader* loader);

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/files/Value.h"
+#include "engine/math/Geometry.h"
+
 namespace engine {
 
 class NodeProperties;
@@ -14,5 +17,14 @@ class SpriteFrame;
 // problem; the load goes on without it).
 SpriteFrame* readScenePicture(NodeProperties& properties, const std::string& key,
                               SceneReader& reader);
+// The same for a value found elsewhere (inside a per-state object); `what` names it in faults.
+SpriteFrame* scenePictureOf(const Value& value, NodeProperties& properties, const std::string& what,
+                            SceneReader& reader);
+
+// Nine-slice insets {"left", "top", "right", "bottom"}, points measured in from each edge of a
+// picture of `pictureSize`, as the centre rectangle they leave. False when absent or faulty (a
+// fault recorded).
+bool readSceneInsets(NodeProperties& properties, const std::string& key, const Size& pictureSize,
+                     Rect& out);
 
 }  // namespace engine

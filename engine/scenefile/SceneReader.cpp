@@ -279,7 +279,8 @@ Node* SceneReader::build(const Value& entry, Node* parent, const std::string& pa
         animationManager->setRootNode(node);
         node->setUserObject(animationManager.get());
     }
-    if (node == nullptr || properties.hasFault()) {
+    // A node a loader built for itself may have failed already; its fault is the one logged.
+    if (node == nullptr || properties.hasFault() || failed) {
         fail(path, properties.getFault());
         return nullptr;
     }
@@ -364,7 +365,8 @@ void SceneReader::bindMember(Node* node, const std::string& className, const Bin
     }
 }
 
-std::function<void(Ref*)> SceneReader::resolveMenuItemSelector(NodeProperties& properties) {
+template <typename Handler, typename Ask>
+Handler SceneReader::resolveSelector(NodeProperties& properties, const char* kind, Ask ask) {
     const Value* value = properties.get("selector");
     Binding binding;
     std::string fault;
@@ -377,13 +379,38 @@ std::function<void(Ref*)> SceneReader::resolveMenuItemSelector(NodeProperties& p
     }
     Ref* target = targetOf(binding, properties.getPath());
     auto* resolver = dynamic_cast<SelectorResolver*>(target);
-    std::function<void(Ref*)> handler =
-        resolver != nullptr ? resolver->onResolveMenuItemSelector(target, binding.name) : nullptr;
+    Handler handler = resolver != nullptr ? ask(*resolver, target, binding.name) : nullptr;
     if (!handler && target != nullptr) {
-        reportProblem(properties, "menu item selector '" + binding.name +
+        reportProblem(properties, std::string(kind) + " selector '" + binding.name +
                                       "' was not resolved by its " + binding.target);
     }
     return handler;
+}
+
+std::function<void(Ref*)> SceneReader::resolveMenuItemSelector(NodeProperties& properties) {
+    return resolveSelector<std::function<void(Ref*)>>(
+        properties, "menu item",
+        [](SelectorResolver& resolver, Ref* target, const std::string& name) {
+            return resolver.onResolveMenuItemSelector(target, name);
+        });
+}
+
+std::function<void(Ref*, ControlEvent)> SceneReader::resolveControlSelector(
+    NodeProperties& properties) {
+    return resolveSelector<std::function<void(Ref*, ControlEvent)>>(
+        properties, "control",
+        [](SelectorResolver& resolver, Ref* target, const std::string& name) {
+            return resolver.onResolveControlSelector(target, name);
+        });
+}
+
+Node* SceneReader::readChildNode(NodeProperties& properties, const std::string& key, Node* parent,
+                                 const Size& parentSize) {
+    const Value* entry = properties.get(key);
+    if (entry == nullptr) {
+        return nullptr;
+    }
+    return build(*entry, parent, properties.getPath() + "/" + key, parentSize);
 }
 
 void SceneReader::reportProblem(const NodeProperties& properties, const std::string& text) {

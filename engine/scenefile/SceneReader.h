@@ -12,6 +12,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/scenefile/NodeLoaderLibrary.h"
+#include "engine/widgets/Control.h"
 
 namespace engine {
 
@@ -56,6 +57,13 @@ public:
     // For loaders: the handler the entry's "selector" names (a name, or {"name": …, "target":
     // "root" | "owner"}), or null after an error line when none is given for it.
     std::function<void(Ref*)> resolveMenuItemSelector(NodeProperties& properties);
+    std::function<void(Ref*, ControlEvent)> resolveControlSelector(NodeProperties& properties);
+    // For loaders of classes that hold a node of their own (a scroll view's container): builds
+    // the node entry under `key` as a child of `parent` in every respect but being added, which
+    // is the loader's to do. Null when the key is absent or the entry fails (the load then
+    // fails).
+    Node* readChildNode(NodeProperties& properties, const std::string& key, Node* parent,
+                        const Size& parentSize);
     // For loaders: one error line about the node, the load goes on.
     void reportProblem(const NodeProperties& properties, const std::string& problem);
 
@@ -70,6 +78,9 @@ private:
                      std::string& fault) const;
     // The object a binding's target names, or null after a problem line.
     Ref* targetOf(const Binding& binding, const std::string& path);
+    // Reads the entry's "selector" and asks the target's SelectorResolver through `ask`.
+    template <typename Handler, typename Ask>
+    Handler resolveSelector(NodeProperties& properties, const char* kind, Ask ask);
     void bindMember(Node* node, const std::string& className, const Binding& binding,
                     const std::string& path);
     bool readTimelines(const Value& list);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/files/ScratchFolder.h"
 #include "engine/labels/BMFontConfiguration.h"
 #include "engine/labels/Label.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -22,17 +25,29 @@
 #include "engine/scenefile/NodeLoaderListener.h"
 #include "engine/scenefile/SceneReader.h"
 #include "engine/scenefile/SelectorResolver.h"
+#include "engine/sdl/SdlFontRasterizer.h"
 #include "engine/sdl/SdlImageCodec.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "engine/widgets/Scale9Sprite.h"
+#include "engine/widgets/ScrollView.h"
 #include "support/HeadlessEngineTest.h"
 
 namespace scenefiletest {
 
 // The kind of a node as a dialog would check it before binding it.
 inline std::string kindOf(engine::Node* node) {
+    if (dynamic_cast<engine::ControlButton*>(node)) {
+        return "button";
+    }
+    if (dynamic_cast<engine::ParticleSystem*>(node)) {
+        return "particles";
+    }
+    if (dynamic_cast<engine::ScrollView*>(node)) {
+        return "scroll view";
+    }
     if (dynamic_cast<engine::Label*>(node)) {
         return "label";
     }
@@ -79,6 +94,19 @@ public:
         return nullptr;
     }
 
+    std::function<void(engine::Ref*, engine::ControlEvent)> onResolveControlSelector(
+        engine::Ref* target, const std::string& name) override {
+        events.push_back("control selector " + name + (target == this ? "" : " (not mine)"));
+        if (target != this || name != "onButtonClicked") {
+            return nullptr;
+        }
+        return [this, name](engine::Ref* sender, engine::ControlEvent event) {
+            clicks.push_back(name + " " +
+                             std::to_string(static_cast<engine::Node*>(sender)->getTag()) +
+                             (event == engine::ControlEvent::TouchUpInside ? " up inside" : ""));
+        };
+    }
+
     std::function<void(engine::Node*)> onResolveCallFuncSelector(engine::Ref* target,
                                                                  const std::string& name) override {
         events.push_back("callback selector " + name);
@@ -100,7 +128,8 @@ public:
         const std::pair<const char*, const char*> expected[] = {
             {"panel", "colour layer"}, {"title", "label"},         {"score", "label"},
             {"icon", "sprite"},        {"frame", "nine-slice"},    {"menu", "menu"},
-            {"okItem", "menu item"},   {"closeItem", "menu item"},
+            {"okItem", "menu item"},   {"closeItem", "menu item"}, {"okButton", "button"},
+            {"sparkle", "particles"},  {"list", "scroll view"},    {"row", "node"},
         };
         for (const auto& [name, kind] : expected) {
             if (memberName == name) {
@@ -162,6 +191,8 @@ protected:
     void SetUp() override {
         HeadlessEngineTest::SetUp();
         engine::sdl::installImageCodec();
+        engine::FontRasterizer::setInstance(&rasterizer);
+        linkFonts();
         writePicture("icon.png", 20, 10, {255, 0, 0, 255});
         writePicture("digits.png", 80, 12, {255, 255, 255, 255});
         writeFont();
@@ -173,6 +204,7 @@ protected:
         HeadlessEngineTest::TearDown();
         engine::BMFontConfiguration::purgeCache();
         engine::TextureCache::getInstance().removeAllTextures();
+        engine::FontRasterizer::setInstance(nullptr);
         files.setResourceRoot("");
         files.setSearchPaths({""});
         files.setFilenameLookupDictionary({});
@@ -187,6 +219,16 @@ protected:
             pixels[i + 3] = colour.a;
         }
         ASSERT_TRUE(engine::Image(width, height, pixels).saveToPng(scratch.file(name)));
+    }
+
+    // The bundled fonts the system font names stand for, from the build's assets when there.
+    void linkFonts() {
+        std::filesystem::create_directories(scratch.file("fonts"));
+        std::string source = JELLYRUN_RESOURCE_DIR "/fonts/DejaVuSans.ttf";
+        if (!std::filesystem::exists(source)) {
+            source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        }
+        std::filesystem::create_symlink(source, scratch.file("fonts/DejaVuSans.ttf"));
     }
 
     void writeFont() {
@@ -213,6 +255,7 @@ protected:
     }
 
     ScratchFolder scratch;
+    engine::sdl::SdlFontRasterizer rasterizer;
     engine::FileUtils& files = engine::FileUtils::getInstance();
 };
 

@@ -35,6 +35,8 @@ TEST_F(SceneReaderErrorTest, EachFaultIsOneLineNamingFileNodeAndFault) {
          "root/panel/shade: 'opacity': expected a whole number, found a string", false},
         {"errors/WrongKindMember.ccbi",
          "root/panel/heading: member 'title' (Sprite) was not taken by its root", true},
+        {"errors/UnresolvedSelector.ccbi",
+         "root/okButton: control selector 'onNothing' was not resolved by its root", true},
         {"errors/BadTimeline.ccbi",
          "timelines/show/tracks[0]/keyframes[1]: keyframes must come in time order", false},
         {"errors/NotAnObject.ccbi", "the file is not a JSON object", false},

@@ -34,16 +34,29 @@ TEST_F(SceneReaderTest, RootIsMadeByTheRegisteredLoaderAndEveryBindingComesBefor
     // Members after their subtree, selectors while their item is read, the callback selector with
     // the timelines, the node-loaded callback last of all.
     const std::vector<std::string> expected = {
-        "member title: label",          "member score: label",           "member icon: sprite",
-        "member frame: nine-slice",     "menu selector onItemClicked",   "member okItem: menu item",
-        "menu selector onCloseClicked", "member closeItem: menu item",   "member menu: menu",
-        "member panel: colour layer",   "callback selector onHalfShown", "loaded",
-    };
+        "member title: label",
+        "member score: label",
+        "member icon: sprite",
+        "member frame: nine-slice",
+        "control selector onButtonClicked",
+        "member okButton: button",
+        "member sparkle: particles",
+        "member row: node",
+        "member list: scroll view",
+        "menu selector onItemClicked",
+        "member okItem: menu item",
+        "menu selector onCloseClicked",
+        "member closeItem: menu item",
+        "member menu: menu",
+        "member panel: colour layer",
+        "callback selector onHalfShown",
+        "loaded",
+    };  // in the order the reader meets them
     EXPECT_EQ(dialog->events, expected);
     // The coins label is bound to the owner, which takes it without the root being asked.
     EXPECT_EQ(dialog->members.count("coins"), 0u);
     EXPECT_NE(owner->coins, nullptr);
-    EXPECT_EQ(dialog->members.size(), 8u);
+    EXPECT_EQ(dialog->members.size(), 12u);
 }
 
 TEST_F(SceneReaderTest, PropertiesLandOnTheNodesWithPositionsRelativeToTheParent) {
@@ -87,7 +100,8 @@ TEST_F(SceneReaderTest, CharMapLabelIsBuiltAndBoundToTheOwner) {
     ASSERT_NE(coins, nullptr);
     EXPECT_EQ(coins->getKind(), engine::Label::Kind::CharMap);
     EXPECT_EQ(coins->getString(), "42");
-    // A quarter of the panel left and a tenth of it up from its centre.
+    // Two cells of 4 x 6 points; a quarter of the panel left and a tenth of it up from its centre.
+    EXPECT_EQ(coins->getContentSize(), engine::Size(8, 6));
     EXPECT_EQ(coins->getPosition(), Vec2(140 - 70, 100 + 20));
 }
 
@@ -106,6 +120,49 @@ TEST_F(SceneReaderTest, MenuItemsCallTheResolvedHandlersWhenTapped) {
     driver.stepFrames(1);
     // The disabled item takes no tap.
     EXPECT_EQ(dialog->clicks, (std::vector<std::string>{"onItemClicked 1"}));
+}
+
+TEST_F(SceneReaderTest, ButtonsScrollViewsAndParticlesTakeTheirOwnProperties) {
+    TestDialog* dialog = load("Dialog.ccbi");
+    ASSERT_NE(dialog, nullptr);
+    auto* button = static_cast<engine::ControlButton*>(dialog->members["okButton"]);
+    EXPECT_EQ(button->getTitleForState(engine::ControlState::Normal), "btn_ok");
+    EXPECT_EQ(button->getTitleForState(engine::ControlState::Highlighted), "btn_ok_down");
+    EXPECT_EQ(button->getTitleColorForState(engine::ControlState::Disabled),
+              (engine::Color3B{128, 128, 128}));
+    EXPECT_EQ(button->getPreferredSize(), engine::Size(60, 30));
+    EXPECT_FALSE(button->getZoomOnTouchDown());
+    ASSERT_NE(button->getBackgroundSprite(), nullptr);
+    EXPECT_EQ(button->getBackgroundSprite()->getCapInsets(), engine::Rect(3, 2, 4, 1));
+
+    auto* list = static_cast<engine::ScrollView*>(dialog->members["list"]);
+    EXPECT_EQ(list->getViewSize(), engine::Size(100, 50));
+    EXPECT_EQ(list->getDirection(), engine::ScrollView::Direction::Vertical);
+    EXPECT_FALSE(list->isBounceable());
+    Node* row = dialog->members["row"];
+    EXPECT_EQ(row->getParent(), list->getContainer());
+    EXPECT_EQ(list->getContainer()->getContentSize(), engine::Size(100, 200));
+    EXPECT_EQ(row->getPosition(), Vec2(0, 100));
+
+    auto* sparkle = static_cast<engine::ParticleSystem*>(dialog->members["sparkle"]);
+    EXPECT_TRUE(sparkle->isAutoRemoveOnFinish());
+    EXPECT_EQ(sparkle->getConfig().totalParticles, 10);
+    EXPECT_EQ(sparkle->getPosition(), Vec2(3, 4));  // the list's own position, kept
+}
+
+TEST_F(SceneReaderTest, ControlButtonsCallTheResolvedHandlerOnRelease) {
+    engine::Scene* scene = driver.runScene();
+    TestDialog* dialog = load("Dialog.ccbi");
+    ASSERT_NE(dialog, nullptr);
+    scene->addChild(dialog);
+    driver.stepFrames(1);
+    Node* button = dialog->members["okButton"];
+    Vec2 centre = button->convertToWorldSpace(Vec2(30, 15));
+    driver.press(centre);
+    driver.stepFrames(2);
+    EXPECT_TRUE(dialog->clicks.empty());
+    driver.release(centre);
+    EXPECT_EQ(dialog->clicks, (std::vector<std::string>{"onButtonClicked 1 up inside"}));
 }
 
 TEST_F(SceneReaderTest, PassmodeNamesReachTheirFolder) {
