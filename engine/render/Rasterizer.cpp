@@ -121,7 +121,11 @@ template <Mode M>
 // Pixels of one row, from `from` to `to`, with the span's state stepping along.
 template <Sampling S, bool Gouraud, Mode M, bool Stencil, bool Clamp>
 void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, const Source* src,
-         const std::uint32_t* texelRow, int from, int to, Span& s) {
+         const std::uint32_t* texelRow, int from, int to, Span& state) {
+    // Working copies: the pixel stores could alias the span's and source's integers, which would
+    // make the compiler reload them after every pixel.
+    Span s = state;
+    Source source = src ? *src : Source();
     for (int x = from; x < to; ++x) {
         if (!Stencil || stencil[x] != 0) {
             std::uint32_t color = Gouraud ? packGouraud(s.c) : s.color;
@@ -133,7 +137,7 @@ void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, c
                 if constexpr (S == Sampling::Aligned) {
                     texel = texelRow[x];
                 } else {
-                    texel = sample<S, Clamp>(*src, s.u, s.v);
+                    texel = sample<S, Clamp>(source, s.u, s.v);
                 }
                 p = (Gouraud || s.tinted) ? pixel::modulate(texel, color) : texel;
             }
@@ -149,6 +153,7 @@ void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, c
             }
         }
     }
+    state = s;
 }
 
 std::int64_t floorDivide(std::int64_t n, std::int64_t d) {
