@@ -124,7 +124,8 @@ bool OutputTree::finish() {
     std::set<std::string> keep(current.begin(), current.end());
     while (std::getline(previous, line)) {
         // Only names this tool wrote, inside the tree, are ever deleted.
-        if (line.empty() || keep.count(line) || line.find("..") != std::string::npos) {
+        if (line.empty() || line[0] == '/' || keep.count(line) ||
+            line.find("..") != std::string::npos) {
             continue;
         }
         std::error_code error;
