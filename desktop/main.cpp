@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "DeferredAudio.h"
 #include "DesktopJavaBridge.h"
 #include "DesktopOptions.h"
 #include "SceneTrace.h"
@@ -23,7 +24,6 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/RunSession.h"
-#include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlFontRasterizer.h"
 #include "engine/sdl/SdlImageCodec.h"
 #include "engine/sdl/SdlWindow.h"
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
     engine::Director& director = engine::Director::getInstance();
     engine::SoftwareRenderer renderer;
     std::unique_ptr<engine::sdl::SdlWindow> window;
+    DeferredAudio audio;
     if (options.headless) {
         director.setFrameSize(
             {static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)});
@@ -133,9 +134,7 @@ int main(int argc, char** argv) {
         if (!window->open("Jelly Run", options.frameWidth, options.frameHeight)) {
             return 1;
         }
-        if (auto audio = engine::sdl::SdlAudio::open()) {
-            engine::Audio::setInstance(std::move(audio));
-        }
+        audio.start();
         director.setRenderer(&renderer);
     }
 
@@ -147,6 +146,9 @@ int main(int argc, char** argv) {
 
     auto afterFrame = [&] {
         trace.write(session.getFrame(), director.getRunningScene());
+        if (window && window->getPresentedFrames() > 0) {
+            audio.install();
+        }
         if (options.exitAfterFirstFrame && (options.headless || window->getPresentedFrames() > 0)) {
             return true;
         }
@@ -160,7 +162,12 @@ int main(int argc, char** argv) {
         window->run(session, renderer, afterFrame);
     }
     if (options.exitAfterFirstFrame) {
-        engine::log("jellyrun: first frame after %.1f ms", millisecondsSinceStart());
+        // The wall time too, so a script can measure from before the process started.
+        double epoch = std::chrono::duration<double, std::milli>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+        engine::log("jellyrun: first frame after %.1f ms in main, at %.1f ms since the epoch",
+                    millisecondsSinceStart(), epoch);
     }
 
     int status = 0;
@@ -174,6 +181,7 @@ int main(int argc, char** argv) {
     director.end();
     engine::UserDefault::getInstance().flush();
     director.setRenderer(nullptr);
+    audio.install();
     engine::Audio::setInstance(nullptr);
     window.reset();
     JavaBridge::install(nullptr);

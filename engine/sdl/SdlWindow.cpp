@@ -60,6 +60,11 @@ bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight) 
         return false;
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The frame is drawn in software already; showing it needs only a scaled copy, which SDL's
+    // own software renderer does without loading a GL stack (a quarter of the start-up time and
+    // most of the memory). SDL_RENDER_DRIVER in the environment still picks another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("SdlWindow: no display: %s", SDL_GetError());
         return false;
