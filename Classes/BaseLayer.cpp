@@ -10,3 +10,17 @@ BaseLayer::BaseLayer() {
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, this);
 }
+
+void BaseLayer::handOverTo(engine::Node* dialog, int zOrder) {
+    engine::Node* parent = getParent();
+    if (parent == nullptr) {
+        return;
+    }
+    // The parent may hold the only reference; the caller's frame may still touch this object.
+    retain();
+    autorelease();
+    if (dialog != nullptr) {
+        parent->addChild(dialog, zOrder);
+    }
+    removeFromParent();
+}

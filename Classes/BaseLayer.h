@@ -10,4 +10,9 @@ class BaseLayer : public engine::Layer {
 protected:
     BaseLayer();
     ~BaseLayer() override = default;
+
+    // Puts `dialog` (if any) on this dialog's parent at `zOrder` and leaves the parent, for
+    // dialogs that only pass the player on. Safe from inside onEnter and from handlers: this
+    // object stays alive to the end of the frame. Nothing happens without a parent.
+    void handOverTo(engine::Node* dialog, int zOrder);
 };

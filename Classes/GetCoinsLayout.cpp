@@ -1,0 +1,57 @@
+#include "GetCoinsLayout.h"
+
+#include "DialogButtons.h"
+#include "GetJarsFreeLayer.h"
+#include "SceneFile.h"
+#include "Toast.h"
+
+GetCoinsLayout* GetCoinsLayout::getLayer() {
+    return SceneFile::loadLayer<GetCoinsLayout, GetCoinsLayoutLoader>("GetCoinsLayout.ccbi",
+                                                                      "GetCoinsLayout");
+}
+
+GetCoinsLayout* GetCoinsLayout::create() {
+    return createGameLayer<GetCoinsLayout>();
+}
+
+void GetCoinsLayout::onEnter() {
+    BaseLayer::onEnter();
+    if (getParent() != nullptr) {
+        handOverTo(GetJarsFreeLayer::getLayer(), kFreeCoinsZOrder);
+    }
+}
+
+std::function<void(engine::Ref*)> GetCoinsLayout::onResolveMenuItemSelector(engine::Ref*,
+                                                                            const std::string&) {
+    return nullptr;
+}
+
+std::function<void(engine::Ref*, engine::ControlEvent)> GetCoinsLayout::onResolveControlSelector(
+    engine::Ref* target, const std::string& name) {
+    if (target == this && name == "onButtonClicked") {
+        return [this](engine::Ref* sender, engine::ControlEvent event) {
+            onButtonClicked(sender, event);
+        };
+    }
+    return nullptr;
+}
+
+bool GetCoinsLayout::onAssignMember(engine::Ref*, const std::string&, engine::Node*) {
+    return false;
+}
+
+void GetCoinsLayout::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
+
+void GetCoinsLayout::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
+    if (DialogButtons::pressedTag(sender) == kTagClose) {
+        removeFromParent();
+    }
+}
+
+void GetCoinsLayout::showToast(const std::string& text, float seconds) {
+    Toast::show(this, text, seconds);
+}
+
+void GetCoinsLayout::onToastDismiss(engine::Node* node) {
+    Toast::dismiss(node);
+}

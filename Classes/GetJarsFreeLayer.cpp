@@ -1,0 +1,58 @@
+#include "GetJarsFreeLayer.h"
+
+#include "DialogButtons.h"
+#include "LocalizedString.h"
+#include "SceneFile.h"
+#include "SceneMember.h"
+#include "engine/labels/Label.h"
+
+GetJarsFreeLayer* GetJarsFreeLayer::getLayer() {
+    return SceneFile::loadLayer<GetJarsFreeLayer, GetJarsFreeLayerLoader>("GetJarsFreeLayer.ccbi",
+                                                                          "GetJarsFreeLayer");
+}
+
+GetJarsFreeLayer* GetJarsFreeLayer::create() {
+    return createGameLayer<GetJarsFreeLayer>();
+}
+
+std::function<void(engine::Ref*)> GetJarsFreeLayer::onResolveMenuItemSelector(engine::Ref*,
+                                                                              const std::string&) {
+    return nullptr;
+}
+
+std::function<void(engine::Ref*, engine::ControlEvent)> GetJarsFreeLayer::onResolveControlSelector(
+    engine::Ref* target, const std::string& name) {
+    if (target == this && name == "onButtonClicked") {
+        return [this](engine::Ref* sender, engine::ControlEvent event) {
+            onButtonClicked(sender, event);
+        };
+    }
+    return nullptr;
+}
+
+bool GetJarsFreeLayer::onAssignMember(engine::Ref* target, const std::string& memberName,
+                                      engine::Node* node) {
+    if (target != this) {
+        return false;
+    }
+    if (memberName == "nodes") {
+        return bindSceneMember(node, nodes, memberName);
+    }
+    if (memberName == "txtInfo") {
+        return bindSceneMember(node, txtInfo, memberName);
+    }
+    return false;
+}
+
+void GetJarsFreeLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    DialogButtons::styleAndLocalizeTitles(nodes.get());
+    if (txtInfo) {
+        txtInfo->setString(LocalizedString("buy_play_classic", nullptr));
+    }
+}
+
+void GetJarsFreeLayer::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
+    if (DialogButtons::pressedTag(sender) == kTagClose) {
+        removeFromParent();
+    }
+}

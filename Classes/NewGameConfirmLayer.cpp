@@ -1,0 +1,72 @@
+#include "NewGameConfirmLayer.h"
+
+#include "ClassicEntry.h"
+#include "DialogButtons.h"
+#include "GameData.h"
+#include "LocalizedString.h"
+#include "SceneFile.h"
+#include "SceneMember.h"
+#include "engine/labels/Label.h"
+#include "engine/widgets/ControlButton.h"
+
+NewGameConfirmLayer* NewGameConfirmLayer::getLayer() {
+    return SceneFile::loadLayer<NewGameConfirmLayer, NewGameConfirmLayerLoader>(
+        "NewGameConfirmLayer.ccbi", "NewGameConfirmLayer");
+}
+
+NewGameConfirmLayer* NewGameConfirmLayer::create() {
+    return createGameLayer<NewGameConfirmLayer>();
+}
+
+std::function<void(engine::Ref*)> NewGameConfirmLayer::onResolveMenuItemSelector(
+    engine::Ref*, const std::string&) {
+    return nullptr;
+}
+
+std::function<void(engine::Ref*, engine::ControlEvent)>
+NewGameConfirmLayer::onResolveControlSelector(engine::Ref* target, const std::string& name) {
+    if (target == this && name == "onButtonClicked") {
+        return [this](engine::Ref* sender, engine::ControlEvent event) {
+            onButtonClicked(sender, event);
+        };
+    }
+    return nullptr;
+}
+
+bool NewGameConfirmLayer::onAssignMember(engine::Ref* target, const std::string& memberName,
+                                         engine::Node* node) {
+    if (target != this) {
+        return false;
+    }
+    if (memberName == "btnConfirm") {
+        return bindSceneMember(node, btnConfirm, memberName);
+    }
+    if (memberName == "btnCancel") {
+        return bindSceneMember(node, btnCancel, memberName);
+    }
+    if (memberName == "lbContent") {
+        return bindSceneMember(node, lbContent, memberName);
+    }
+    return false;
+}
+
+void NewGameConfirmLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    // The scene file gives keys; untranslated they would show as such.
+    DialogButtons::localizeTitle(btnConfirm.get());
+    DialogButtons::localizeTitle(btnCancel.get());
+    if (lbContent) {
+        lbContent->setString(LocalizedString("new_game_content", nullptr));
+    }
+}
+
+void NewGameConfirmLayer::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
+    if (DialogButtons::pressedTag(sender) == kTagConfirm) {
+        GameData* record = GameData::getInstance();
+        record->setIsGameSaved(false);
+        record->setScore(0);
+        record->setStage(0);
+        record->setBoard("");
+        ClassicEntry::startClassicScene(false);
+    }
+    removeFromParent();
+}

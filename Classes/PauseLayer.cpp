@@ -1,0 +1,133 @@
+#include "PauseLayer.h"
+
+#include "ClassicEntry.h"
+#include "DialogButtons.h"
+#include "GameData.h"
+#include "LocalizedString.h"
+#include "MainScene.h"
+#include "SceneFile.h"
+#include "SceneMember.h"
+#include "engine/audio/Audio.h"
+#include "engine/director/Director.h"
+#include "engine/labels/Label.h"
+#include "engine/sprites/Sprite.h"
+
+PauseLayer* PauseLayer::getLayer() {
+    return SceneFile::loadLayer<PauseLayer, PauseLayerLoader>("PauseLayer.ccbi", "PauseLayer");
+}
+
+PauseLayer* PauseLayer::create() {
+    return createGameLayer<PauseLayer>();
+}
+
+void PauseLayer::onEnter() {
+    BaseLayer::onEnter();
+    if (!layerButtons) {
+        return;
+    }
+    if (auto* caption =
+            dynamic_cast<engine::Sprite*>(layerButtons->getChildByTag(kTagExitCaption))) {
+        caption->setSpriteFrame(isOverClassicScene() ? "text/btn_save.png"
+                                                     : "text/text_option_quit.png");
+    }
+}
+
+std::function<void(engine::Ref*)> PauseLayer::onResolveMenuItemSelector(engine::Ref*,
+                                                                        const std::string&) {
+    return nullptr;
+}
+
+std::function<void(engine::Ref*, engine::ControlEvent)> PauseLayer::onResolveControlSelector(
+    engine::Ref* target, const std::string& name) {
+    if (target == this && name == "onButtonClicked") {
+        return [this](engine::Ref* sender, engine::ControlEvent event) {
+            onButtonClicked(sender, event);
+        };
+    }
+    return nullptr;
+}
+
+bool PauseLayer::onAssignMember(engine::Ref* target, const std::string& memberName,
+                                engine::Node* node) {
+    if (target != this) {
+        return false;
+    }
+    if (memberName == "layerButtons") {
+        return bindSceneMember(node, layerButtons, memberName);
+    }
+    if (memberName == "lbSound") {
+        return bindSceneMember(node, lbSound, memberName);
+    }
+    if (memberName == "lbMusic") {
+        return bindSceneMember(node, lbMusic, memberName);
+    }
+    return false;
+}
+
+void PauseLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
+    DialogButtons::localizeTitles(layerButtons.get());
+    if (lbSound) {
+        lbSound->setString(LocalizedString("puase_sound", nullptr));
+    }
+    if (lbMusic) {
+        lbMusic->setString(LocalizedString("puase_music", nullptr));
+    }
+    updateToggleButtons();
+}
+
+void PauseLayer::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
+    // Leaving a screen may take the dialog's last owner with it.
+    engine::RefPtr<PauseLayer> keepAlive(this);
+    GameData* record = GameData::getInstance();
+    switch (DialogButtons::pressedTag(sender)) {
+        case kTagExit:
+            exitScreen();
+            removeFromParent();
+            break;
+        case kTagSound:
+            record->setSoundOn(!record->isSoundOn());
+            updateToggleButtons();
+            break;
+        case kTagMusic:
+            record->setMusicOn(!record->isMusicOn());
+            if (record->isMusicOn()) {
+                engine::Audio::getInstance().playBackgroundMusic(
+                    isOverClassicScene() ? "sounds/bg2.mp3" : "sounds/bg1.mp3", true);
+            } else {
+                engine::Audio::getInstance().stopBackgroundMusic();
+            }
+            updateToggleButtons();
+            break;
+        case kTagResume:
+            removeFromParent();
+            break;
+        default:
+            break;
+    }
+}
+
+void PauseLayer::updateToggleButtons() {
+    if (!layerButtons) {
+        return;
+    }
+    GameData* record = GameData::getInstance();
+    if (engine::Node* soundOff = layerButtons->getChildByTag(kTagSoundOff)) {
+        soundOff->setVisible(!record->isSoundOn());
+    }
+    if (engine::Node* musicOff = layerButtons->getChildByTag(kTagMusicOff)) {
+        musicOff->setVisible(!record->isMusicOn());
+    }
+}
+
+bool PauseLayer::isOverClassicScene() const {
+    return ClassicEntry::isClassicScene(getParent());
+}
+
+void PauseLayer::exitScreen() {
+    engine::Node* parent = getParent();
+    if (ClassicEntry::isClassicScene(parent)) {
+        ClassicEntry::leaveClassicScene(parent);
+    } else if (dynamic_cast<MainScene*>(parent) != nullptr) {
+        engine::Director::getInstance().end();
+    }
+}
