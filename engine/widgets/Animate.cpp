@@ -38,11 +38,19 @@ void Animate::update(float t) {
     const auto& frames = animation->getFrames();
     int index = static_cast<int>(frames.size()) - 1;
     if (t < 1) {
-        // Progress within the current loop, measured in delay units.
-        const float loops = static_cast<float>(animation->getLoops());
-        const float inLoop = t * loops - std::floor(t * loops);
-        const float units = inLoop * animation->getTotalDelayUnits();
-        float start = 0;
+        // Progress within the current loop in delay units, with the tolerance interval actions
+        // give their end, so a frame due at 0.1 s shows on the frame where 0.1 s is reached.
+        const double total = animation->getTotalDelayUnits();
+        if (total <= 0) {
+            return;
+        }
+        const double perUnit = animation->getDelayPerUnit();
+        double units = t * animation->getLoops() * total;
+        if (perUnit > 0) {
+            units += kTimeEpsilon / perUnit;
+        }
+        units -= std::floor(units / total) * total;
+        double start = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
             start += frames[i].delayUnits;
             if (units < start) {

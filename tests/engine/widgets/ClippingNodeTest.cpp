@@ -2,6 +2,7 @@
 
 #include "WidgetTest.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/widgets/ClippingNode.h"
@@ -67,7 +68,7 @@ TEST_F(ClippingNodeTest, AlphaThresholdDropsTheStencilsFaintPixels) {
 TEST_F(ClippingNodeTest, StencilLivesWithTheClippingNode) {
     Scene* scene = driver.runScene();
     ClippingNode* clip = addClippedLayer(scene, false);
-    Node* stencil = clip->getStencil();
+    RefPtr<Node> stencil(clip->getStencil());
     // The stencil is not a child, but it is on stage with its clipping node: its actions run.
     EXPECT_TRUE(stencil->isRunning());
     stencil->runAction(MoveBy::create(0.5f, Vec2(100, 0)));
