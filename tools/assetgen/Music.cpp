@@ -37,7 +37,7 @@ Tone chiptuneLead(float midi, float seconds) {
     t.duration = seconds * 0.85f;
     t.wave = Wave::Square;
     t.lowPass = 2600;
-    t.gain = 0.16f;
+    t.gain = 0.2f;
     t.attack = 0.008f;
     t.decay = 0.15f;
     t.sustain = 0.6f;
@@ -80,7 +80,7 @@ Tone bass(float midi, float seconds) {
     t.frequency = Track::midiFrequency(midi);
     t.duration = seconds * 0.8f;
     t.wave = Wave::Triangle;
-    t.gain = 0.32f;
+    t.gain = 0.26f;
     t.attack = 0.006f;
     t.decay = 0.2f;
     t.sustain = 0.7f;
