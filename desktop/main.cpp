@@ -1,5 +1,7 @@
 // `jellyrun`: the game on the desktop, in a window or headless. See DesktopOptions::usage.
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -186,5 +188,6 @@ int main(int argc, char** argv) {
     window.reset();
     JavaBridge::install(nullptr);
     engine::FontRasterizer::setInstance(nullptr);
+    SDL_Quit();
     return status;
 }

@@ -6,6 +6,8 @@ set -euo pipefail
 program=$1
 recording=$2
 work=$(mktemp -d)
+# Sanitizer builds: SDL's own leftovers from opening a display are not ours to report.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-window.supp"
 trap 'rm -rf "$work"' EXIT
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
