@@ -142,6 +142,18 @@ private:
         // 12 × 12 pixels: the nine parts of 4 × 4 pixels (2 × 2 points).
         savePicture(makeImage(12, 12, [](int x, int y) { return nineSliceColor(x / 4, y / 4); }),
                     "nine.png");
+        // A larger nine-part panel for pictures: 16-pixel parts, each shaded across its width
+        // so stretching shows.
+        savePicture(makeImage(48, 48,
+                              [](int x, int y) {
+                                  Color4B c = nineSliceColor(x / 16, y / 16);
+                                  const int shade = 100 + (x % 16) * 10;
+                                  c.r = static_cast<std::uint8_t>(c.r * shade / 255);
+                                  c.g = static_cast<std::uint8_t>(c.g * shade / 255);
+                                  c.b = static_cast<std::uint8_t>(c.b * shade / 255);
+                                  return c;
+                              }),
+                    "panel.png");
         // Character map: ten cells of 4 × 6 points (8 × 12 pixels) in one row; cell k is red k·20.
         savePicture(
             makeImage(80, 12,
