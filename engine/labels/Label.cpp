@@ -156,9 +156,9 @@ void Label::setVerticalAlignment(TextVAlignment v) {
 }
 
 bool Label::setBMFontFilePath(const std::string& file) {
+    // The font reader has said what is wrong with the file.
     BMFontConfiguration* font = BMFontConfiguration::getOrLoad(file);
     if (!font) {
-        logError("Label: cannot use bitmap font '%s'", file.c_str());
         return false;
     }
     kind = Kind::BitmapFont;
@@ -169,9 +169,9 @@ bool Label::setBMFontFilePath(const std::string& file) {
 }
 
 bool Label::setCharMap(const std::string& charMapFile, int width, int height, int first) {
+    // The texture cache has logged a missing or unreadable picture.
     Texture2D* texture = TextureCache::getInstance().addImage(charMapFile);
     if (!texture) {
-        logError("Label: character map picture '%s' cannot be loaded", charMapFile.c_str());
         return false;
     }
     return setCharMap(texture, width, height, first);

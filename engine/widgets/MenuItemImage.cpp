@@ -7,16 +7,10 @@ namespace engine {
 
 namespace {
 
-// A sprite of the file, or null for no file; a state whose picture fails shows the normal one.
+// A sprite of the file, or null for no file; a state whose picture fails (the sprite says why)
+// shows the normal one.
 Sprite* spriteOrNull(const std::string& file) {
-    if (file.empty()) {
-        return nullptr;
-    }
-    Sprite* sprite = Sprite::create(file);
-    if (!sprite) {
-        logError("MenuItemImage: picture '%s' cannot be loaded", file.c_str());
-    }
-    return sprite;
+    return file.empty() ? nullptr : Sprite::create(file);
 }
 
 Sprite* spriteOfFrame(SpriteFrame* frame) {
@@ -46,7 +40,9 @@ bool MenuItemImage::init(const std::string& normalFile, const std::string& selec
     Sprite* selected = spriteOrNull(selectedFile);
     Sprite* disabled = spriteOrNull(disabledFile);
     if (!normal) {
-        logError("MenuItemImage: a menu item needs a normal picture");
+        if (normalFile.empty()) {
+            logError("MenuItemImage: a menu item needs a normal picture");
+        }
         return false;
     }
     return MenuItemSprite::init(normal, selected, disabled, std::move(callback));

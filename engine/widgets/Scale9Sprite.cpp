@@ -43,9 +43,9 @@ void split(float total, float low, float high, float out[4]) {
 }  // namespace
 
 Scale9Sprite* Scale9Sprite::create(const std::string& filename, const Rect& capInsets) {
+    // The texture cache has logged a missing or unreadable picture.
     Texture2D* texture = TextureCache::getInstance().addImage(filename);
     if (!texture) {
-        logError("Scale9Sprite: picture '%s' not found", filename.c_str());
         return nullptr;
     }
     const Rect whole(Vec2(), texture->getContentSizeInPixels());
