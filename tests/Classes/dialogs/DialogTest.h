@@ -25,6 +25,25 @@
 #include "engine/store/UserDefault.h"
 #include "support/HeadlessEngineTest.h"
 
+// The first node of that name in the tree under `root`, searched depth first.
+inline engine::Node* findNamed(engine::Node* root, const std::string& name) {
+    if (root == nullptr || root->getName() == name) {
+        return root;
+    }
+    for (engine::Node* child : root->getChildren()) {
+        if (engine::Node* found = findNamed(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The same, as the kind it must be (null when it is another).
+template <typename Kind>
+Kind* findNamedAs(engine::Node* root, const std::string& name) {
+    return dynamic_cast<Kind*>(findNamed(root, name));
+}
+
 // The game's screens as a player meets them: the headless engine stepping real frames, pictures
 // and text through the SDL back end's decoder and rasteriser, the build's generated resource tree
 // with the shipped scene files and texts (English), a fresh store file in a temporary folder, and
@@ -96,19 +115,6 @@ protected:
         ASSERT_NE(node, nullptr);
         const engine::Size size = node->getContentSize();
         driver.tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-    }
-
-    // The first node of that name in the tree under `root`, searched depth first.
-    static engine::Node* findNamed(engine::Node* root, const std::string& name) {
-        if (root == nullptr || root->getName() == name) {
-            return root;
-        }
-        for (engine::Node* child : root->getChildren()) {
-            if (engine::Node* found = findNamed(child, name)) {
-                return found;
-            }
-        }
-        return nullptr;
     }
 
     // A plain screen for a dialog to open over.
