@@ -1,6 +1,7 @@
 #include "engine/labels/BMFontConfiguration.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -145,6 +146,16 @@ bool BMFontConfiguration::initWithText(const std::string& text, const std::strin
         if (glyph.page < 0 || static_cast<std::size_t>(glyph.page) >= pages.size()) {
             logError("BMFontConfiguration: '%s' char %u is on missing page %d", path.c_str(),
                      static_cast<unsigned>(it->first), glyph.page);
+            it = glyphs.erase(it);
+            continue;
+        }
+        // Offsets and advances beyond any picture would throw the layout far off any screen.
+        const float kFarthest = 65536.0f;
+        if (std::fabs(glyph.xOffset) > kFarthest || std::fabs(glyph.yOffset) > kFarthest ||
+            std::fabs(glyph.xAdvance) > kFarthest) {
+            logError("BMFontConfiguration: '%s' char %u has offsets or advance beyond %g pixels",
+                     path.c_str(), static_cast<unsigned>(it->first),
+                     static_cast<double>(kFarthest));
             it = glyphs.erase(it);
             continue;
         }

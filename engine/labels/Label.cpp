@@ -183,6 +183,18 @@ bool Label::setCharMap(Texture2D* texture, int width, int height, int first) {
                  width, height);
         return false;
     }
+    // Cells are points; the picture holds them at the content scale.
+    const float scale = contentScale();
+    if (width * scale > static_cast<float>(texture->getPixelsWide()) + 1e-3f ||
+        height * scale > static_cast<float>(texture->getPixelsHigh()) + 1e-3f) {
+        logError("Label: character map cells of %d x %d points do not fit its %d x %d picture",
+                 width, height, texture->getPixelsWide(), texture->getPixelsHigh());
+        return false;
+    }
+    if (first < 0 || first > 0x10FFFF) {
+        logError("Label: character map starting at %d, which is no character", first);
+        return false;
+    }
     kind = Kind::CharMap;
     charMap = texture;
     itemWidth = width;

@@ -1,6 +1,7 @@
 #include "engine/particles/ParticleEmitterConfig.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -31,6 +32,18 @@ std::string text(const ValueMap& map, const char* key) {
 
 bool ParticleEmitterConfig::fromValueMap(const ValueMap& map, const std::string& name,
                                          ParticleEmitterConfig& out) {
+    // An infinite or undefined number would poison every particle it touches.
+    for (const auto& [key, value] : map) {
+        bool numeric = value.getType() == Value::Type::Integer ||
+                       value.getType() == Value::Type::Real ||
+                       (value.getType() == Value::Type::String && key != "textureFileName" &&
+                        key != "textureImageData");
+        if (numeric && !std::isfinite(value.asDouble(0))) {
+            logError("ParticleSystem: '%s' has \"%s\" that is not a finite number", name.c_str(),
+                     key.c_str());
+            return false;
+        }
+    }
     ParticleEmitterConfig config;
     const float total = number(map, "maxParticles");
     if (!(total >= 1)) {

@@ -105,6 +105,23 @@ bool readFrame(const ValueMap& frame, int format, FrameGeometry& out) {
     return true;
 }
 
+// A sheet is untrusted: a frame must be a finite rectangle within the texture (turned when
+// rotated), or drawing it would sample outside the picture.
+bool insideTexture(const FrameGeometry& geometry, const Texture2D& texture) {
+    const Rect& r = geometry.rect;
+    for (float v : {r.origin.x, r.origin.y, r.size.width, r.size.height, geometry.offset.x,
+                    geometry.offset.y, geometry.original.width, geometry.original.height}) {
+        if (!std::isfinite(v)) {
+            return false;
+        }
+    }
+    float wide = geometry.rotated ? r.size.height : r.size.width;
+    float high = geometry.rotated ? r.size.width : r.size.height;
+    return r.origin.x >= 0 && r.origin.y >= 0 && r.size.width >= 0 && r.size.height >= 0 &&
+           r.origin.x + wide <= static_cast<float>(texture.getPixelsWide()) &&
+           r.origin.y + high <= static_cast<float>(texture.getPixelsHigh());
+}
+
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
@@ -189,6 +206,13 @@ bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& s
         if (!readFrame(value.asValueMap(), format, geometry)) {
             logError("SpriteFrameCache: frame '%s' of sheet '%s' has no rectangle; skipped",
                      name.c_str(), plistPath.c_str());
+            continue;
+        }
+        if (!insideTexture(geometry, *texture)) {
+            logError(
+                "SpriteFrameCache: frame '%s' of sheet '%s' does not lie inside its texture; "
+                "skipped",
+                name.c_str(), plistPath.c_str());
             continue;
         }
         RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(
