@@ -1,18 +1,18 @@
 #include "ClassicEntry.h"
 
-#include "engine/base/Log.h"
+#include "GameScene.h"
+#include "engine/director/Director.h"
 
-// The classic scene (Classes/GameScene) joins here: a new scene holding GameScene::node()
-// after setIsResume(resume), a dynamic_cast to GameScene, and GameScene::onBack().
 void ClassicEntry::startClassicScene(bool resume) {
-    engine::logError("ClassicEntry::startClassicScene(%s): the classic scene is not built yet",
-                     resume ? "true" : "false");
+    engine::Director::getInstance().replaceScene(GameScene::scene(resume));
 }
 
-bool ClassicEntry::isClassicScene(const engine::Node*) {
-    return false;
+bool ClassicEntry::isClassicScene(const engine::Node* node) {
+    return dynamic_cast<const GameScene*>(node) != nullptr;
 }
 
-void ClassicEntry::leaveClassicScene(engine::Node*) {
-    engine::logError("ClassicEntry::leaveClassicScene: the classic scene is not built yet");
+void ClassicEntry::leaveClassicScene(engine::Node* node) {
+    if (auto* classic = dynamic_cast<GameScene*>(node)) {
+        classic->onBack();
+    }
 }

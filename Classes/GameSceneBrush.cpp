@@ -1,0 +1,141 @@
+// The classic brush: for one coin the player repaints one settled gem in a chosen colour.
+#include <cstdio>
+
+#include "DialogButtons.h"
+#include "GameData.h"
+#include "GameScene.h"
+#include "LocalizedString.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseBackIn.h"
+#include "engine/actions/EaseBackOut.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/analytics/AnalyticsStubs.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/sprites/Sprite.h"
+
+namespace {
+
+constexpr int kPropLayerZOrder = 100;
+constexpr int kPropMenuTag = 0;
+constexpr float kSlideSeconds = 0.4f;
+
+engine::Action* blinkForever() {
+    return engine::RepeatForever::create(engine::Sequence::create(engine::FadeIn::create(0.25f),
+                                                                  engine::DelayTime::create(0.3f),
+                                                                  engine::FadeOut::create(0.25f)));
+}
+
+}  // namespace
+
+engine::Node* GameScene::propItem(int colour) const {
+    if (!layerProp) {
+        return nullptr;
+    }
+    engine::Node* menu = layerProp->getChildByTag(kPropMenuTag);
+    return menu != nullptr ? menu->getChildByTag(colour) : nullptr;
+}
+
+void GameScene::stopBlinking(int colour) {
+    if (engine::Node* item = propItem(colour)) {
+        item->stopAllActions();
+        item->setOpacity(255);
+    }
+}
+
+void GameScene::onPropClicked(engine::Ref*, engine::ControlEvent) {
+    DialogButtons::playClickSound();
+    if (isBrushMode) {
+        closeBrush();
+        if (grayMask) {
+            grayMask->setVisible(false);
+        }
+        return;
+    }
+    if (GameData::getInstance()->getPropCount() < 1) {
+        openNoCoinsDialog();
+        return;
+    }
+    if (grayMask) {
+        grayMask->setVisible(true);
+    }
+    if (layerProp) {
+        layerProp->setLocalZOrder(kPropLayerZOrder);
+        // Slides to fixed places, so a press during a slide cannot leave the chooser astray.
+        layerProp->stopAllActions();
+        const engine::Vec2 open =
+            propLayerHome - engine::Vec2(0, layerProp->getContentSize().height);
+        layerProp->runAction(
+            engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, open)));
+    }
+    isBrushMode = true;
+}
+
+void GameScene::onPropItemClicked(engine::Ref* sender) {
+    DialogButtons::playClickSound();
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!isBrushMode || item == nullptr) {
+        return;
+    }
+    if (brushColor != -1) {
+        stopBlinking(brushColor);
+    }
+    brushColor = item->getTag();
+    item->runAction(blinkForever());
+    if (grayMask) {
+        grayMask->setVisible(false);
+    }
+}
+
+void GameScene::onPropCancelClicked(engine::Ref*) {
+    DialogButtons::playClickSound();
+    if (isBrushMode) {
+        closeBrush();
+    }
+    if (grayMask) {
+        grayMask->setVisible(false);
+    }
+}
+
+void GameScene::closeBrush() {
+    if (layerProp) {
+        layerProp->stopAllActions();
+        layerProp->runAction(
+            engine::EaseBackIn::create(engine::MoveTo::create(kSlideSeconds, propLayerHome)));
+    }
+    if (brushColor != -1) {
+        stopBlinking(brushColor);
+    }
+    isBrushMode = false;
+    brushColor = -1;
+}
+
+void GameScene::handleBrushTap(int cell) {
+    engine::Sprite* gem = gBoardSprites[cell].get();
+    if (brushColor == -1 || gem == nullptr || gBoard[cell] < 0) {
+        showToast(LocalizedString("game_prop_brush_hint", nullptr));
+        return;
+    }
+    gem->stopAllActions();
+    gem->setOpacity(255);
+    gBoard[cell] = brushColor;
+    // The groups have changed, so the move test must look again.
+    gBoardChangedSinceEvaluation = true;
+    char frame[32];
+    std::snprintf(frame, sizeof frame, gGemNameFormat, brushColor);
+    gem->setSpriteFrame(frame);
+    closeBrush();
+
+    GameData* record = GameData::getInstance();
+    record->setPropCount(record->getPropCount() - 1);
+    updateCoins();
+    engine::AnalyticsStubs::onItemPurchase("brush", 1, 1);
+    engine::AnalyticsStubs::onItemUse("brush", 1);
+    if (record->isSoundOn()) {
+        engine::Audio::getInstance().playEffect("sounds/bubbleStick.wav");
+    }
+}
