@@ -20,9 +20,10 @@ Rect centreThird(const Size& size) {
     return Rect(size.width / 3, size.height / 3, size.width / 3, size.height / 3);
 }
 
+// A centre of no width or height is allowed: the edges then stretch their innermost texels.
 bool fitsInside(const Rect& insets, const Size& size) {
-    return insets.size.width > 0 && insets.size.height > 0 && insets.getMinX() >= 0 &&
-           insets.getMinY() >= 0 && insets.getMaxX() <= size.width &&
+    return insets != Rect() && insets.size.width >= 0 && insets.size.height >= 0 &&
+           insets.getMinX() >= 0 && insets.getMinY() >= 0 && insets.getMaxX() <= size.width &&
            insets.getMaxY() <= size.height;
 }
 

@@ -82,6 +82,11 @@ TEST_F(Scale9SpriteTest, InsetsOutsideThePictureFallBackToTheCentreThird) {
     EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
     sprite->setCapInsets(Rect(1, 1, 4, 4));
     EXPECT_EQ(sprite->getCapInsets(), Rect(1, 1, 4, 4));
+    // Corners that meet in the middle leave a centre of no width, which is allowed.
+    sprite->setCapInsets(Rect(3, 2, 0, 2));
+    EXPECT_EQ(sprite->getCapInsets(), Rect(3, 2, 0, 2));
+    sprite->setCapInsets(Rect(-1, 2, 2, 2));
+    EXPECT_EQ(sprite->getCapInsets(), Rect(2, 2, 2, 2));
     EXPECT_EQ(Scale9Sprite::create("absent.png"), nullptr);
     EXPECT_EQ(Scale9Sprite::createWithSpriteFrame(nullptr), nullptr);
 }
