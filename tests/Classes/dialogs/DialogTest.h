@@ -72,6 +72,8 @@ protected:
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist"));
 
         engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
+        // The game's plugin, when an earlier test launched the game, comes back afterwards.
+        launchedAnalytics = g_pAnalytics;
         g_pAnalytics = &analytics;
     }
 
@@ -79,7 +81,7 @@ protected:
         driver.finish();
         engine::SpriteFrameCache::getInstance().removeSpriteFrames();
         engine::FontRasterizer::setInstance(nullptr);
-        g_pAnalytics = nullptr;
+        g_pAnalytics = launchedAnalytics;
         engine::Audio::setInstance(nullptr);
         PurgeLocalizedStringCached();
         engine::platform::resetHooks();
@@ -127,5 +129,6 @@ protected:
     std::string folder;
     engine::sdl::SdlFontRasterizer fonts;
     engine::AnalyticsPlugin analytics;
+    engine::AnalyticsPlugin* launchedAnalytics = nullptr;
     RecordingJavaBridge java;
 };
