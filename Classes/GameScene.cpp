@@ -438,13 +438,11 @@ void GameScene::onExit() {
 void GameScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {
     engine::Layer::onKeyReleased(keyCode, event);
     if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK && btnPause && btnPause->isEnabled()) {
-        DialogButtons::playClickSound();
         openPauseDialog();
     }
 }
 
 void GameScene::onPauseClicked(engine::Ref*, engine::ControlEvent) {
-    DialogButtons::playClickSound();
     openPauseDialog();
 }
 
@@ -455,6 +453,7 @@ void GameScene::openPauseDialog() {
             return;
         }
     }
+    DialogButtons::playClickSound();
     if (g_pAnalytics != nullptr) {
         g_pAnalytics->logEvent("onPauseClicked");
     }
