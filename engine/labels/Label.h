@@ -92,8 +92,8 @@ public:
     bool setCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar);
     Texture2D* getCharMapTexture() const { return charMap.get(); }
 
-    // Set by layout: the labels' own size comes from its text; setting it by hand is ignored
-    // except through dimensions.
+    // A label's size comes from its text (or its fixed dimensions); setting it by hand is
+    // ignored.
     void setContentSize(const Size& size) override;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld,
