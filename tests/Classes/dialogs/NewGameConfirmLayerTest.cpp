@@ -1,5 +1,6 @@
 #include "DialogTest.h"
 #include "GameData.h"
+#include "GameScene.h"
 #include "NewGameConfirmLayer.h"
 #include "engine/labels/Label.h"
 #include "engine/widgets/ControlButton.h"
@@ -35,17 +36,25 @@ TEST_F(NewGameConfirmLayerTest, AsksInTheDeviceLanguage) {
               "New game");
 }
 
-TEST_F(NewGameConfirmLayerTest, ConfirmingDiscardsTheSavedRunAndCloses) {
-    ::testing::internal::CaptureStderr();
+TEST_F(NewGameConfirmLayerTest, ConfirmingDiscardsTheSavedRunAndStartsTheClassicSceneAfresh) {
+    engine::Scene* before = runningScene();
     tapOn(findNamed(dialog, "confirm"));
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dialog->getParent(), nullptr);
     GameData* record = GameData::getInstance();
     EXPECT_FALSE(record->isGameSaved());
     EXPECT_EQ(record->getScore(), 0);
     EXPECT_EQ(record->getStage(), 0);
     EXPECT_EQ(record->getBoard(), "");
-    EXPECT_EQ(findNamed(runningScene(), "confirm"), nullptr);
     EXPECT_EQ(clicksHeard(), 1);
+
+    driver.stepFrames(1);
+    ASSERT_NE(runningScene(), before);
+    ASSERT_EQ(runningScene()->getChildrenCount(), 1u);
+    auto* classic = dynamic_cast<GameScene*>(runningScene()->getChildren().front());
+    ASSERT_NE(classic, nullptr);
+    EXPECT_FALSE(classic->getIsResume());
+    EXPECT_EQ(gCurrentStage, 0);
+    EXPECT_EQ(gScore, 0);
 }
 
 TEST_F(NewGameConfirmLayerTest, CancellingKeepsTheRunAndCloses) {

@@ -2,6 +2,7 @@
 
 #include "Classes/dialogs/DialogTest.h"
 #include "GameData.h"
+#include "GameScene.h"
 #include "PauseLayer.h"
 #include "engine/labels/Label.h"
 #include "engine/particles/ParticleSystem.h"
@@ -169,6 +170,21 @@ TEST_F(MainSceneTest, TappedEntriesReachTheJavaSideAndTheAnalytics) {
     press("levels");
     EXPECT_EQ(eventNames(), (Strings{"startFeedback", "startModeAdventure"}));
     EXPECT_EQ(clicksHeard(), 4);
+}
+
+TEST_F(MainSceneTest, TheClassicEntryAlwaysAsksForTheSavedRun) {
+    for (bool saved : {false, true}) {
+        GameData::getInstance()->setIsGameSaved(saved);
+        openMenu();
+        analytics.clearRecordedEvents();
+        press("classic");
+        ASSERT_FALSE(eventNames().empty());
+        EXPECT_EQ(eventNames().front(), "startModeClassic") << "before the classic scene's own";
+        ASSERT_EQ(runningScene()->getChildrenCount(), 1u);
+        auto* classic = dynamic_cast<GameScene*>(runningScene()->getChildren().front());
+        ASSERT_NE(classic, nullptr) << "the classic scene replaced the menu";
+        EXPECT_TRUE(classic->getIsResume()) << "the classic scene decides what to resume";
+    }
 }
 
 TEST_F(MainSceneTest, TheClickPlaysOnlyWhileSoundIsOn) {
