@@ -44,6 +44,10 @@ const char* DesktopOptions::usage() {
            "  --seed N              fixed random seed\n"
            "  --bridge-log FILE     append every message to the Java side to FILE\n"
            "  --trace FILE          write a digest of the scene after every frame\n"
+           "  --gallery             show every picture, font and particle effect of the assets\n"
+           "                        (tap or arrow keys to page) instead of the game\n"
+           "  --gallery-out DIR     with --gallery --headless: write each page as\n"
+           "                        DIR/gallery-NN.png and quit\n"
            "  --exit-after-first-frame\n"
            "                        quit once the first frame is shown\n"
            "  --help                this text\n";
@@ -63,6 +67,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& arguments, std::strin
         std::string text;
         if (flag == "--headless") {
             headless = true;
+        } else if (flag == "--gallery") {
+            gallery = true;
         } else if (flag == "--exit-after-first-frame") {
             exitAfterFirstFrame = true;
         } else if (flag == "--help" || flag == "-h") {
@@ -111,7 +117,7 @@ bool DesktopOptions::parse(const std::vector<std::string>& arguments, std::strin
             }
         } else if (flag == "--data" || flag == "--service" || flag == "--screenshot" ||
                    flag == "--record" || flag == "--replay" || flag == "--bridge-log" ||
-                   flag == "--resources" || flag == "--trace") {
+                   flag == "--resources" || flag == "--trace" || flag == "--gallery-out") {
             std::string* target = flag == "--data"         ? &dataDir
                                   : flag == "--service"    ? &serviceUrl
                                   : flag == "--screenshot" ? &screenshot
@@ -119,7 +125,8 @@ bool DesktopOptions::parse(const std::vector<std::string>& arguments, std::strin
                                   : flag == "--replay"     ? &replay
                                   : flag == "--bridge-log" ? &bridgeLog
                                   : flag == "--resources"  ? &resources
-                                                           : &trace;
+                                  : flag == "--trace"      ? &trace
+                                                           : &galleryOut;
             if (!value(*target)) {
                 return false;
             }
@@ -131,6 +138,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& arguments, std::strin
             error = "unknown argument '" + flag + "'";
             return false;
         }
+    }
+    if (!galleryOut.empty() && !(gallery && headless)) {
+        error = "--gallery-out needs --gallery and --headless";
+        return false;
     }
     return true;
 }

@@ -23,6 +23,8 @@ struct DesktopOptions {
     std::string resources;
     std::string trace;
     bool exitAfterFirstFrame = false;
+    bool gallery = false;
+    std::string galleryOut;
     bool help = false;
 
     // False with `error` set when an argument is unknown, lacks its value or has a bad one.

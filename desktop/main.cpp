@@ -14,6 +14,7 @@
 #include "DeferredAudio.h"
 #include "DesktopJavaBridge.h"
 #include "DesktopOptions.h"
+#include "GalleryScene.h"
 #include "SceneTrace.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -70,6 +71,20 @@ bool saveScreenshot(engine::SoftwareRenderer& renderer, const std::string& path)
     engine::log("jellyrun: wrote %s (%d x %d)", path.c_str(), renderer.getWidth(),
                 renderer.getHeight());
     return true;
+}
+
+// The gallery in place of the game: the game's view and file-name table, then the Gallery.
+Gallery* startGallery() {
+    engine::Director& director = engine::Director::getInstance();
+    director.setDesignResolutionSize(AppDelegate::kBaseDesignWidth, AppDelegate::kBaseDesignHeight,
+                                     engine::ResolutionPolicy::FixedWidth);
+    director.setContentScaleFactor(2);
+    engine::FileUtils::getInstance().loadFilenameLookupDictionaryFromFile("fileLookup.plist");
+    Gallery* gallery = Gallery::create();
+    if (gallery != nullptr) {
+        director.runWithScene(gallery);
+    }
+    return gallery;
 }
 
 }  // namespace
@@ -141,9 +156,19 @@ int main(int argc, char** argv) {
     }
 
     AppDelegate app;
-    if (!app.applicationDidFinishLaunching()) {
-        engine::logError("jellyrun: the game did not start");
+    Gallery* gallery = options.gallery ? startGallery() : nullptr;
+    if (options.gallery ? gallery == nullptr : !app.applicationDidFinishLaunching()) {
+        engine::logError("jellyrun: the %s did not start", options.gallery ? "gallery" : "game");
         return 1;
+    }
+    if (gallery != nullptr && !options.galleryOut.empty()) {
+        // A fifth of a second per page catches the particle bursts in full flight.
+        bool written = gallery->renderPages(options.galleryOut, renderer, 12);
+        director.end();
+        engine::FontRasterizer::setInstance(nullptr);
+        JavaBridge::install(nullptr);
+        SDL_Quit();
+        return written ? 0 : 1;
     }
 
     auto afterFrame = [&] {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/input/EventKeyboard.h"
 #include "engine/platform/TextInput.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/RunSession.h"
@@ -14,6 +15,21 @@
 namespace engine::sdl {
 
 namespace {
+
+EventKeyboard::KeyCode arrowKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return EventKeyboard::KeyCode::KEY_LEFT_ARROW;
+        case SDLK_RIGHT:
+            return EventKeyboard::KeyCode::KEY_RIGHT_ARROW;
+        case SDLK_UP:
+            return EventKeyboard::KeyCode::KEY_UP_ARROW;
+        case SDLK_DOWN:
+            return EventKeyboard::KeyCode::KEY_DOWN_ARROW;
+        default:
+            return EventKeyboard::KeyCode::KEY_NONE;
+    }
+}
 
 double secondsNow() {
     return static_cast<double>(SDL_GetPerformanceCounter()) /
@@ -237,6 +253,11 @@ void SdlWindow::handle(const SDL_Event& e, RunSession& session) {
             } else if (e.key.repeat == 0 && (key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
                                              (key == SDLK_BACKSPACE && !typing))) {
                 session.input(event(down ? InputEvent::Kind::BackDown : InputEvent::Kind::BackUp));
+            } else if (e.key.repeat == 0 && !typing &&
+                       arrowKey(key) != EventKeyboard::KeyCode::KEY_NONE) {
+                // Arrows only page tools such as the gallery; the game has no use for them, so
+                // they go straight to the listeners and are not part of a recorded run.
+                Director::getInstance().getEventDispatcher().dispatchKey(arrowKey(key), down);
             }
             break;
         }
