@@ -39,7 +39,6 @@ public:
     void setEndColorVar(const Color4F& color) { config.endColorVariance = color; }
     void setDuration(float seconds) { config.duration = seconds; }
     void setEmissionRate(float perSecond) { config.emissionRate = perSecond; }
-    void setPosVar(const Vec2& variance) { config.positionVariance = variance; }
     void setPositionType(ParticleEmitterConfig::PositionType type) { config.positionType = type; }
     void setBlendMode(BlendMode mode) { config.blend = mode; }
 

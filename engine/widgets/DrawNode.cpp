@@ -123,14 +123,6 @@ void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const 
     drawPolygon(corners, 4, color, 0, Color4F());
 }
 
-void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color,
-                        float lineWidth) {
-    const Vec2 corners[] = {origin, Vec2(destination.x, origin.y), destination,
-                            Vec2(origin.x, destination.y)};
-    addOutline(corners, 4, lineWidth, color);
-    markSceneChanged();
-}
-
 void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
     drawSolidCircle(centre, radius, 24, color);
 }
@@ -152,20 +144,6 @@ void DrawNode::drawSolidCircle(const Vec2& centre, float radius, unsigned segmen
     markSceneChanged();
 }
 
-void DrawNode::drawCircle(const Vec2& centre, float radius, unsigned segments, const Color4F& color,
-                          float lineWidth) {
-    if (radius <= 0 || segments < 3) {
-        return;
-    }
-    std::vector<Vec2> points(segments);
-    for (unsigned i = 0; i < segments; ++i) {
-        const float angle = 2 * kPi * i / segments;
-        points[i] = centre + Vec2(std::cos(angle), std::sin(angle)) * radius;
-    }
-    addOutline(points.data(), points.size(), lineWidth, color);
-    markSceneChanged();
-}
-
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
     const Vec2 delta = to - from;
     const float length = delta.length();
@@ -182,11 +160,6 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     const Color4B fill = color.toColor4B();
     addTriangle(a, b, c, fill);
     addTriangle(a, c, d, fill);
-    markSceneChanged();
-}
-
-void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
-    addTriangle(p1, p2, p3, color.toColor4B());
     markSceneChanged();
 }
 

@@ -8,9 +8,9 @@
 namespace engine {
 
 // Simple shapes in node space, kept until `clear`: filled polygons with an optional border,
-// rectangles, dots and circles, thick segments. Used for the stencils of clipping nodes and for
-// plain shapes. Colours are straight alpha and are further faded by the node's opacity.
-// Main thread only.
+// filled rectangles, dots and circles, thick segments. Used for the stencils of clipping nodes and
+// for plain shapes. Colours are straight alpha and are further faded by the node's opacity. Main
+// thread only.
 class DrawNode : public Node {
 public:
     static DrawNode* create();
@@ -23,15 +23,10 @@ public:
                      const Color4F& borderColor);
     // Corners `origin` and `destination` (any two opposite ones).
     void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
-    void drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color,
-                  float lineWidth = 1);
     void drawDot(const Vec2& centre, float radius, const Color4F& color);
     void drawSolidCircle(const Vec2& centre, float radius, unsigned segments, const Color4F& color);
-    void drawCircle(const Vec2& centre, float radius, unsigned segments, const Color4F& color,
-                    float lineWidth = 1);
     // A line `radius` points to each side of the path from `from` to `to`, square ends.
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
-    void drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color);
     void clear();
 
     std::size_t getTriangleCount() const { return vertices.size() / 3; }

@@ -104,30 +104,4 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
-void Menu::alignItemsVerticallyWithPadding(float padding) {
-    float height = -padding;
-    for (Node* child : getChildren()) {
-        height += child->getContentSize().height * child->getScaleY() + padding;
-    }
-    float y = height / 2;
-    for (Node* child : getChildren()) {
-        const float childHeight = child->getContentSize().height * child->getScaleY();
-        child->setPosition(0, y - childHeight / 2);
-        y -= childHeight + padding;
-    }
-}
-
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
-    float width = -padding;
-    for (Node* child : getChildren()) {
-        width += child->getContentSize().width * child->getScaleX() + padding;
-    }
-    float x = -width / 2;
-    for (Node* child : getChildren()) {
-        const float childWidth = child->getContentSize().width * child->getScaleX();
-        child->setPosition(x + childWidth / 2, 0);
-        x += childWidth + padding;
-    }
-}
-
 }  // namespace engine

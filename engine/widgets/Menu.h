@@ -31,10 +31,6 @@ public:
     void setEnabled(bool value) { enabled = value; }
     bool isEnabled() const { return enabled; }
 
-    // Lines the items up through the menu's origin, each `padding` points apart.
-    void alignItemsVerticallyWithPadding(float padding);
-    void alignItemsHorizontallyWithPadding(float padding);
-
     // The item a press is on now, or null.
     MenuItem* getSelectedItem() const { return selectedItem.get(); }
 
