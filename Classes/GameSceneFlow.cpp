@@ -152,7 +152,9 @@ void GameScene::createGameOver() {
     const int bonus = std::max(0, 2000 - 20 * left * left);
 
     GameData* record = GameData::getInstance();
-    if (gScore + bonus < getStageTarget(gCurrentStage)) {
+    // Set either way: a resumed run has not been through a stage set-up that clears it.
+    gGameOverStageAdded = gScore + bonus >= getStageTarget(gCurrentStage);
+    if (!gGameOverStageAdded) {
         engine::AnalyticsStubs::onMissionFailed(missionName(gCurrentStage), "fail");
         engine::UserDefault& store = engine::UserDefault::getInstance();
         store.setBoolForKey("fail", true);
@@ -161,7 +163,6 @@ void GameScene::createGameOver() {
         engine::AnalyticsStubs::onMissionCompleted(missionName(gCurrentStage));
         const int finished = gCurrentStage;
         gCurrentStage += 1;
-        gGameOverStageAdded = true;
         if (finished >= record->getMaxLevel()) {
             record->setMaxLevel(gCurrentStage);
         }

@@ -23,7 +23,11 @@ protected:
         DialogTest::SetUp();
         engine::platform::Hooks hooks;
         hooks.standardRandom = [this] { return nextRandom(); };
+        hooks.wallClock = [this] { return clock; };
         engine::platform::setHooks(hooks);
+        // Each test is a fresh start of the app: the run's flags are as the process begins.
+        gIsStageInited = gIsAllGameOver = gIsFinishStageShown = gGameOverStageAdded = false;
+        gIsGameOver = gInitedBoardSprite = false;
     }
 
     // A board string from rows drawn top row first: '0' … '4' a gem, '.' an empty cell.
@@ -134,6 +138,8 @@ protected:
         return engine::UserDefault::getInstance().getBoolForKey(key, false);
     }
 
+    // The wall clock, in seconds, as the game sees it.
+    double clock = 1700000000.0;
     // Colours the filling step hands out, in turn; after them colours count up.
     std::vector<int> randoms;
     std::size_t randomIndex = 0;
