@@ -7,6 +7,7 @@
 #include "GameData.h"
 #include "JavaBridge.h"
 #include "MessageBridge.h"
+#include "ProgressSaver.h"
 #include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
@@ -102,9 +103,15 @@ void AppDelegate::applicationDidEnterBackground() {
         MessageBridge::sendMessage("startAlarm",
                                    {{"delaySeconds", std::to_string(pass->getFullLivesDelay())}});
     }
-    // The system may end a backgrounded app without warning: whatever was written must be on
-    // disk by now.
+    // The system may end a backgrounded app without warning: the progress in play is written
+    // and everything written must be on disk by now.
+    ProgressSaver::saveNow();
     engine::UserDefault::getInstance().onEnterBackground();
+}
+
+void AppDelegate::applicationWillQuit() {
+    ProgressSaver::saveNow();
+    engine::UserDefault::getInstance().flush();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

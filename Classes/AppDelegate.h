@@ -20,6 +20,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+    // The app is about to end (its window closed): what is in play is saved and the store
+    // reaches the disk.
+    void applicationWillQuit();
 };
 
 // Analytics events of the whole game go through this plugin; made at launch, never destroyed.

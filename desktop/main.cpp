@@ -204,7 +204,9 @@ int main(int argc, char** argv) {
     if (!session.finish()) {
         status = 1;
     }
-    // A clean quit: the scenes exit, the store is on disk, the window and sound close.
+    // A clean quit: the game saves what is in play, the scenes exit, the store is on disk, the
+    // window and sound close.
+    app.applicationWillQuit();
     director.end();
     engine::UserDefault::getInstance().flush();
     director.setRenderer(nullptr);
