@@ -14,6 +14,7 @@
 #include "engine/actions/EaseBackOut.h"
 #include "engine/actions/EaseIn.h"
 #include "engine/actions/EaseOut.h"
+#include "engine/actions/EasePower.h"
 #include "engine/actions/EaseSineIn.h"
 #include "engine/actions/EaseSineOut.h"
 #include "engine/actions/FadeIn.h"

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "engine/actions/ActionEase.h"
+#include "engine/actions/EasePower.h"
 
 namespace engine {
 
 // Starts slowly: progress to the power of the rate.
-class EaseIn : public ActionEase {
+class EaseIn : public EasePower {
 public:
     static EaseIn* create(ActionInterval* action, float rate);
-    bool init(ActionInterval* action, float curveRate);
-
-protected:
-    float ease(float t) const override;
-
-private:
-    float rate = 2;
+    bool init(ActionInterval* action, float rate) {
+        return initWithRate("EaseIn", action, rate, Slow::AtStart);
+    }
 };
 
 }  // namespace engine

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "engine/actions/ActionEase.h"
+#include "engine/actions/EasePower.h"
 
 namespace engine {
 
 // Ends slowly: progress to the power of one over the rate.
-class EaseOut : public ActionEase {
+class EaseOut : public EasePower {
 public:
     static EaseOut* create(ActionInterval* action, float rate);
-    bool init(ActionInterval* action, float curveRate);
-
-protected:
-    float ease(float t) const override;
-
-private:
-    float rate = 2;
+    bool init(ActionInterval* action, float rate) {
+        return initWithRate("EaseOut", action, rate, Slow::AtEnd);
+    }
 };
 
 }  // namespace engine

@@ -180,6 +180,8 @@ TEST_F(ActionEffectTest, BadArgumentsGiveNullInsteadOfABrokenAction) {
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);
     EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
     EXPECT_EQ(EaseSineIn::create(nullptr), nullptr);
+    EXPECT_EQ(EaseIn::create(DelayTime::create(1), 0), nullptr);
+    EXPECT_EQ(EaseOut::create(DelayTime::create(1), -2), nullptr);
     EXPECT_EQ(Blink::create(1, 0), nullptr);
     // An action runs on one node at a time.
     Node* other = Node::create();

@@ -17,6 +17,9 @@ std::uint64_t currentFrame() {
     return Director::getInstance().getTotalFrames();
 }
 
+// Wraps a move in one easing (or answers it as it is).
+using EaseMaker = ActionInterval* (*)(ActionInterval*);
+
 class ActionTimingTest : public testsupport::HeadlessEngineTest {
 protected:
     void SetUp() override {
@@ -135,10 +138,9 @@ TEST_F(ActionTimingTest, SpawnPartsEndAtTheirOwnDurations) {
 }
 
 TEST_F(ActionTimingTest, EasingsBendTheCurveButHitBothEndPoints) {
-    using Make = ActionInterval* (*)(ActionInterval*);
     struct Case {
         const char* name;
-        Make make;
+        EaseMaker make;
         bool overshootsEnd;
         bool dipsBelowStart;
     };
@@ -178,15 +180,30 @@ TEST_F(ActionTimingTest, EasingsBendTheCurveButHitBothEndPoints) {
 }
 
 TEST_F(ActionTimingTest, EasedCurvesDifferFromTheLinearOneInBetween) {
-    Node* linear = Node::create();
-    Node* sineIn = Node::create();
-    node->addChild(linear);
-    node->addChild(sineIn);
-    linear->runAction(MoveTo::create(1, Vec2(100, 0)));
-    sineIn->runAction(EaseSineIn::create(MoveTo::create(1, Vec2(100, 0))));
-    driver.stepFrames(30);
-    EXPECT_NEAR(linear->getPositionX(), 50, 1e-3f);
-    EXPECT_NEAR(sineIn->getPositionX(), 100 * (1 - std::cos(3.14159265f / 4)), 1e-2f);
+    struct Case {
+        const char* name;
+        EaseMaker make;
+        float halfway;  // where a move from 0 to 100 stands after half its time
+    };
+    const Case cases[] = {
+        {"linear", [](ActionInterval* a) { return a; }, 50},
+        {"sine in", [](ActionInterval* a) -> ActionInterval* { return EaseSineIn::create(a); },
+         100 * (1 - std::cos(3.14159265f / 4))},
+        {"in, rate 2", [](ActionInterval* a) -> ActionInterval* { return EaseIn::create(a, 2); },
+         25},
+        {"in, rate 3", [](ActionInterval* a) -> ActionInterval* { return EaseIn::create(a, 3); },
+         12.5f},
+        {"out, rate 2", [](ActionInterval* a) -> ActionInterval* { return EaseOut::create(a, 2); },
+         100 * std::sqrt(0.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* mover = Node::create();
+        node->addChild(mover);
+        mover->runAction(c.make(MoveTo::create(1, Vec2(100, 0))));
+        driver.stepFrames(30);
+        EXPECT_NEAR(mover->getPositionX(), c.halfway, 1e-3f);
+    }
 }
 
 }  // namespace
