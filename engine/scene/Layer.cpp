@@ -15,9 +15,7 @@ bool Layer::init() {
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setIgnoreAnchorPointForPosition(true);
-    setContentSize(Director::getInstance().getWinSize());
+    fillWindow();
     return true;
 }
 

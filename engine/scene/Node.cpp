@@ -54,6 +54,12 @@ bool Node::init() {
     return true;
 }
 
+void Node::fillWindow() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setIgnoreAnchorPointForPosition(true);
+    setContentSize(Director::getInstance().getWinSize());
+}
+
 Node::~Node() {
     for (Node* child : children) {
         child->parent = nullptr;

@@ -166,6 +166,9 @@ public:
 
 protected:
     void markTransformDirty();
+    // Anchors at the centre, which is then ignored for positioning, and takes the window's size
+    // in design points: how scenes and layers start.
+    void fillWindow();
 
 private:
     void insertChild(Node* child, int z);

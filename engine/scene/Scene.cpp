@@ -1,7 +1,5 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/director/Director.h"
-
 namespace engine {
 
 Scene* Scene::create() {
@@ -12,9 +10,7 @@ bool Scene::init() {
     if (!Node::init()) {
         return false;
     }
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setIgnoreAnchorPointForPosition(true);
-    setContentSize(Director::getInstance().getWinSize());
+    fillWindow();
     return true;
 }
 
