@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/files/Base64.h"
 
 namespace engine {
 
@@ -20,25 +21,6 @@ std::string trimmed(const char* text) {
         return "";
     }
     return value.substr(first, value.find_last_not_of(blanks) - first + 1);
-}
-
-int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A';
-    }
-    if (c >= 'a' && c <= 'z') {
-        return c - 'a' + 26;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 52;
-    }
-    if (c == '+') {
-        return 62;
-    }
-    if (c == '/') {
-        return 63;
-    }
-    return -1;
 }
 
 // Line breaks and indentation inside <data> are usual; '=' ends the payload.
