@@ -36,7 +36,8 @@ struct Line {
         }
         char* end = nullptr;
         const double value = std::strtod(found->second.c_str(), &end);
-        if (end == found->second.c_str() || value < -1e9 || value > 1e9) {
+        // Written so that "nan" fails too: it compares false with everything.
+        if (end == found->second.c_str() || !(value >= -1e9 && value <= 1e9)) {
             return fallback;
         }
         return static_cast<long>(value);

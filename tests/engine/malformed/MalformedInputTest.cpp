@@ -177,6 +177,8 @@ TEST_F(MalformedInputTest, BitmapFontReader) {
               {"glyph-outside-page.fnt", "", Outcome::Loads},
               {"huge-numbers.fnt", "beyond 65536 pixels", Outcome::LoadsWithout},
               {"not-numbers.fnt", "BMFontConfiguration"},
+              // Numbers that are no numbers fall back to the defaults.
+              {"nan-numbers.fnt", "", Outcome::Loads},
               {"binary-garbage.fnt", "BMFontConfiguration"},
           },
           [this](const std::string& file) {
