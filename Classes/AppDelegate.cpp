@@ -6,6 +6,7 @@
 #include "DeviceLanguage.h"
 #include "GameData.h"
 #include "JavaBridge.h"
+#include "MainScene.h"
 #include "MessageBridge.h"
 #include "ProgressSaver.h"
 #include "engine/analytics/AnalyticsPlugin.h"
@@ -13,8 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
-#include "engine/labels/Label.h"
-#include "engine/scene/Scene.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "engine/store/UserDefault.h"
 #include "passmode/PassGameData.h"
 
@@ -55,19 +55,6 @@ std::vector<std::string> searchPathsForLanguage() {
     return paths;
 }
 
-// Stands in for the main menu until the menu scene exists.
-engine::Scene* createFirstScene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->setName("JellyRun");
-    engine::Label* title = engine::Label::createWithSystemFont("Jelly Run", "Arial", 24);
-    if (title != nullptr) {
-        const engine::Size window = engine::Director::getInstance().getWinSize();
-        title->setPosition(window.width / 2, window.height / 2);
-        scene->addChild(title);
-    }
-    return scene;
-}
-
 }  // namespace
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -81,10 +68,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths(searchPathsForLanguage());
     files.loadFilenameLookupDictionaryFromFile("fileLookup.plist");
+    // Pictures that any screen may take by frame name (the toast's background among them).
+    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
 
     director.setContentScaleFactor(2);
     director.setAnimationInterval(1.0 / 60);
-    director.runWithScene(createFirstScene());
+    director.runWithScene(MainScene::scene());
     return true;
 }
 

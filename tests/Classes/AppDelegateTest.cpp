@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameData.h"
+#include "MainScene.h"
 #include "RecordFixture.h"
 #include "RecordingJavaBridge.h"
 #include "engine/analytics/AnalyticsPlugin.h"
@@ -15,12 +16,14 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/FontRasterizer.h"
 #include "engine/scene/Scene.h"
+#include "engine/sdl/SdlFontRasterizer.h"
+#include "engine/sdl/SdlImageCodec.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "passmode/PassGameData.h"
 
 namespace {
-
-const std::string kAppFixtures = std::string(JELLYRUN_TEST_FIXTURES) + "/classes/app";
 
 // Launches the real application object over a fresh store, as the back end does: the frame
 // size is known, then the engine calls the launch operation.
@@ -29,7 +32,10 @@ protected:
     void SetUp() override {
         RecordFixture::SetUp();
         engine::Director::getInstance().reset();
-        engine::FileUtils::getInstance().setResourceRoot(kAppFixtures);
+        // The first scene is the real main menu, drawn from the build's resource tree.
+        engine::sdl::installImageCodec();
+        engine::FontRasterizer::setInstance(&fonts);
+        engine::FileUtils::getInstance().setResourceRoot(JELLYRUN_RESOURCE_DIR);
         setLanguage("en");
         auto recorder = std::make_unique<engine::RecordingAudio>();
         audio = recorder.get();
@@ -38,6 +44,8 @@ protected:
     void TearDown() override {
         engine::Director::getInstance().reset();
         engine::AutoreleasePool::getInstance().drain();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        engine::FontRasterizer::setInstance(nullptr);
         engine::FileUtils::getInstance().setSearchPaths({""});
         engine::FileUtils::getInstance().setFilenameLookupDictionary({});
         RecordFixture::TearDown();
@@ -55,6 +63,7 @@ protected:
     }
 
     AppDelegate app;
+    engine::sdl::SdlFontRasterizer fonts;
     RecordingJavaBridge java;
     engine::RecordingAudio* audio = nullptr;
 };
@@ -114,10 +123,10 @@ TEST_F(AppDelegateTest, LaunchConfiguresTheEngineAndRunsTheFirstScene) {
     EXPECT_EQ(director.getContentScaleFactor(), 2.0f);
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60);
     ASSERT_NE(director.getRunningScene(), nullptr);
-    EXPECT_EQ(director.getRunningScene()->getName(), "JellyRun");
     ASSERT_EQ(director.getRunningScene()->getChildrenCount(), 1u);
-    engine::Node* title = director.getRunningScene()->getChildren()[0];
-    EXPECT_EQ(title->getPosition(), engine::Vec2(160, 240));
+    EXPECT_NE(dynamic_cast<MainScene*>(director.getRunningScene()->getChildren()[0]), nullptr);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance().getSpriteFrameByName("images/bg_toast.png"),
+              nullptr);
     EXPECT_EQ(engine::FileUtils::getInstance().lookupFilename("MainScene.ccbi"),
               "ccb/MainScene.json");
     EXPECT_TRUE(java.messages.empty());
