@@ -215,9 +215,13 @@ void GameScene::updateGameOver() {
 void GameScene::onClearResultEnd() {
     if (lbBonusScore != nullptr) {
         bonusLabelHome = lbBonusScore->getPosition();
-        const engine::Size window = engine::Director::getInstance().getWinSize();
-        const float layerScale = gScoreLayer != nullptr ? gScoreLayer->getScale() : 1.0f;
-        const engine::Vec2 scoreCorner(window.width - 60, layerScale * 320 + 20 + 55);
+        // The bonus flies onto the score, wherever the screen's height has put it.
+        engine::Vec2 scoreCorner = lbBonusScore->getPosition();
+        if (lblScore != nullptr && lblScore->getParent() != nullptr &&
+            lbBonusScore->getParent() != nullptr) {
+            scoreCorner = lbBonusScore->getParent()->convertToNodeSpace(
+                lblScore->getParent()->convertToWorldSpace(lblScore->getPosition()));
+        }
         lbBonusScore->runAction(engine::Sequence::create(
             engine::Blink::create(2.0f, 5),
             engine::EaseBackOut::create(engine::MoveTo::create(1.0f, scoreCorner)),

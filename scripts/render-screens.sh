@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Renders headless pictures of the main menu and the classic mode: a stage in play, the pause
+# dialog, the stage-end panel, the stage-clear and next-stage banners, and a lost stage with its
+# continue offer. Each picture is drawn by the game's own software renderer, the same pixels the
+# desktop window shows, for a 2:3 phone (640 x 960) and a tall one (640 x 1280).
+#
+# usage: scripts/render-screens.sh [OUT_DIR] [BUILD_DIR]
+#   OUT_DIR    where the PNGs go (default: screens/), one folder per frame size
+#   BUILD_DIR  a configured build tree (default: build/); the tool and assets are built in it
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/screens}
+build=${2:-$root/build}
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja >/dev/null
+fi
+ninja -C "$build" jellyrun-classicbot assets
+
+for size in 640x960 640x1280; do
+    "$build/tools/classicbot/jellyrun-classicbot" --screens "$out/$size" --window "$size"
+done
+echo "pictures in $out"
