@@ -165,84 +165,76 @@ jclass JniHelper::findClass(JNIEnv* env, const char* className) {
     return found;
 }
 
-bool JniHelper::callStaticVoidStringMethod(const char* className, const char* method,
-                                           const std::string& argument) {
+bool JniHelper::callStaticMethod(const char* className, const char* method, const char* signature,
+                                 const char* shownArguments, const StaticCall& call) {
     JNIEnv* env = getEnv();
     jclass cls = env != nullptr ? findClass(env, className) : nullptr;
     if (cls == nullptr) {
         return false;
     }
     bool done = false;
-    jmethodID id = env->GetStaticMethodID(cls, method, "(Ljava/lang/String;)V");
+    jmethodID id = env->GetStaticMethodID(cls, method, signature);
     if (id == nullptr) {
         env->ExceptionClear();
-        engine::logError("JniHelper: method %s.%s(String) not found", className, method);
+        engine::logError("JniHelper: method %s.%s%s not found", className, method, shownArguments);
     } else {
-        jstring text = newString(env, argument);
-        env->CallStaticVoidMethod(cls, id, text);
-        env->DeleteLocalRef(text);
-        done = !clearException(env, method);
+        done = call(env, cls, id);
     }
     env->DeleteLocalRef(cls);
     return done;
 }
 
+bool JniHelper::callStaticVoidStringMethod(const char* className, const char* method,
+                                           const std::string& argument) {
+    return callStaticMethod(className, method, "(Ljava/lang/String;)V", "(String)",
+                            [&](JNIEnv* env, jclass cls, jmethodID id) {
+                                jstring text = newString(env, argument);
+                                env->CallStaticVoidMethod(cls, id, text);
+                                env->DeleteLocalRef(text);
+                                return !clearException(env, method);
+                            });
+}
+
 bool JniHelper::callStaticBooleanMethod(const char* className, const char* method, bool& result) {
-    JNIEnv* env = getEnv();
-    jclass cls = env != nullptr ? findClass(env, className) : nullptr;
-    if (cls == nullptr) {
-        return false;
-    }
-    bool done = false;
-    jmethodID id = env->GetStaticMethodID(cls, method, "()Z");
-    if (id == nullptr) {
-        env->ExceptionClear();
-        engine::logError("JniHelper: method %s.%s() not found", className, method);
-    } else {
-        jboolean answer = env->CallStaticBooleanMethod(cls, id);
-        done = !clearException(env, method);
-        result = done && answer == JNI_TRUE;
-    }
-    env->DeleteLocalRef(cls);
-    return done;
+    return callStaticMethod(className, method, "()Z", "()",
+                            [&](JNIEnv* env, jclass cls, jmethodID id) {
+                                jboolean answer = env->CallStaticBooleanMethod(cls, id);
+                                bool done = !clearException(env, method);
+                                result = done && answer == JNI_TRUE;
+                                return done;
+                            });
 }
 
 bool JniHelper::callBooleanMethodOfStaticObject(const char* className, const char* getterMethod,
                                                 const char* getterSignature, const char* method,
                                                 bool& result) {
-    JNIEnv* env = getEnv();
-    jclass cls = env != nullptr ? findClass(env, className) : nullptr;
-    if (cls == nullptr) {
-        return false;
-    }
+    return callStaticMethod(className, getterMethod, getterSignature, "",
+                            [&](JNIEnv* env, jclass cls, jmethodID getter) {
+                                jobject object = env->CallStaticObjectMethod(cls, getter);
+                                if (clearException(env, getterMethod) || object == nullptr) {
+                                    return false;
+                                }
+                                bool done =
+                                    callBooleanMethod(env, object, className, method, result);
+                                env->DeleteLocalRef(object);
+                                return done;
+                            });
+}
+
+bool JniHelper::callBooleanMethod(JNIEnv* env, jobject object, const char* className,
+                                  const char* method, bool& result) {
     bool done = false;
-    jmethodID getter = env->GetStaticMethodID(cls, getterMethod, getterSignature);
-    jobject object = nullptr;
-    if (getter == nullptr) {
+    jclass objectClass = env->GetObjectClass(object);
+    jmethodID id = env->GetMethodID(objectClass, method, "()Z");
+    if (id == nullptr) {
         env->ExceptionClear();
-        engine::logError("JniHelper: method %s.%s not found", className, getterMethod);
+        engine::logError("JniHelper: method %s() of the %s object not found", method, className);
     } else {
-        object = env->CallStaticObjectMethod(cls, getter);
-        if (clearException(env, getterMethod)) {
-            object = nullptr;
-        }
+        jboolean answer = env->CallBooleanMethod(object, id);
+        done = !clearException(env, method);
+        result = done && answer == JNI_TRUE;
     }
-    if (object != nullptr) {
-        jclass objectClass = env->GetObjectClass(object);
-        jmethodID id = env->GetMethodID(objectClass, method, "()Z");
-        if (id == nullptr) {
-            env->ExceptionClear();
-            engine::logError("JniHelper: method %s() of the %s object not found", method,
-                             className);
-        } else {
-            jboolean answer = env->CallBooleanMethod(object, id);
-            done = !clearException(env, method);
-            result = done && answer == JNI_TRUE;
-        }
-        env->DeleteLocalRef(objectClass);
-        env->DeleteLocalRef(object);
-    }
-    env->DeleteLocalRef(cls);
+    env->DeleteLocalRef(objectClass);
     return done;
 }
 

@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <functional>
 #include <string>
 
 // The native side's way into the JVM. `setJavaVM` is called once from JNI_OnLoad, which also
@@ -31,6 +32,15 @@ public:
     static jstring newString(JNIEnv* env, const std::string& utf8);
 
 private:
+    using StaticCall = std::function<bool(JNIEnv* env, jclass cls, jmethodID method)>;
+
+    // Finds the class and its static method and answers what `call` answers (whether the call
+    // went through); false, logged, when either is missing.
+    static bool callStaticMethod(const char* className, const char* method, const char* signature,
+                                 const char* shownArguments, const StaticCall& call);
+    // An argument-less boolean method of the object; `className` names where it came from.
+    static bool callBooleanMethod(JNIEnv* env, jobject object, const char* className,
+                                  const char* method, bool& result);
     // A local reference to the class, or null (logged).
     static jclass findClass(JNIEnv* env, const char* className);
     static bool clearException(JNIEnv* env, const char* what);

@@ -37,6 +37,40 @@ public:
 
 ShareRecorder* shares = nullptr;
 
+// Every way a call into Java can fail, each answered false, then a sound call that must still
+// work: a Java exception left pending would break it.
+std::string callFaults() {
+    const char* faults = "org/quillfen/game/Faults";
+    const char* activity = "org/quillfen/game/MainActivity";
+    const char* activityGetter = "()Lorg/quillfen/game/MainActivity;";
+    bool answer = true;
+    const bool failed[] = {
+        JniHelper::callStaticVoidStringMethod("org/quillfen/game/Missing", "any", "x"),
+        JniHelper::callStaticVoidStringMethod(faults, "missing", "x"),
+        JniHelper::callStaticVoidStringMethod(faults, "throwWith", "thrown on purpose"),
+        JniHelper::callStaticBooleanMethod("org/quillfen/game/Missing", "any", answer),
+        JniHelper::callStaticBooleanMethod(faults, "missing", answer),
+        JniHelper::callStaticBooleanMethod(faults, "throwInstead", answer),
+        JniHelper::callBooleanMethodOfStaticObject(activity, "missing", activityGetter,
+                                                   "isIntersitialAdReady", answer),
+        JniHelper::callBooleanMethodOfStaticObject(faults, "throwingInstance", activityGetter,
+                                                   "isIntersitialAdReady", answer),
+        JniHelper::callBooleanMethodOfStaticObject(faults, "nullInstance", activityGetter,
+                                                   "isIntersitialAdReady", answer),
+        JniHelper::callBooleanMethodOfStaticObject(activity, "getInstance", activityGetter,
+                                                   "missing", answer),
+    };
+    std::string answers;
+    for (bool done : failed) {
+        answers += done ? "T" : "F";
+    }
+    bool notch = false;
+    answers += JniHelper::callStaticBooleanMethod("org/quillfen/game/GameUtils", "isNotch", notch)
+                   ? " then works"
+                   : " then fails";
+    return answers;
+}
+
 std::string runOperation(const std::string& operation, const std::string& argument) {
     const std::map<std::string, std::function<std::string()>> operations = {
         {"openStore",
@@ -81,6 +115,7 @@ std::string runOperation(const std::string& operation, const std::string& argume
         {"notch",
          [] { return std::string(JavaBridge::getInstalled()->isNotch() ? "true" : "false"); }},
         {"adReady", [] { return std::string(AdHelper::isInterstitialReady() ? "true" : "false"); }},
+        {"faults", callFaults},
     };
     auto found = operations.find(operation);
     return found != operations.end() ? found->second() : "unknown operation " + operation;

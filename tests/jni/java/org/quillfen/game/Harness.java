@@ -92,6 +92,8 @@ public class Harness {
             check("no advertisement ready", "false", engine("adReady"));
             MainActivity.adReady = true;
             check("advertisement ready", "true", engine("adReady"));
+            check("failed calls answer false and leave no exception behind",
+                  "FFFFFFFFFF then works", engine("faults"));
         } finally {
             running.set(false);
             engineThread.join();
