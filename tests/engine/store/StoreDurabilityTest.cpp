@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -96,9 +97,10 @@ TEST_F(StoreDurabilityTest, KilledWriterNeverLeavesATornOrLostFlush) {
         }
         ASSERT_EQ(a, b) << "torn flush";
         ASSERT_EQ(pad, padding(a)) << "torn flush";
-        // A flush that returned is on disk; the one in progress at the kill may be too.
+        // A flush that returned is on disk; the one in progress at the kill may be too. A child
+        // killed before it reported anything went on from what it read, `seen`, not `flushed`.
         ASSERT_GE(a, flushed) << "a flushed write was lost";
-        ASSERT_LE(a, flushed + 1);
+        ASSERT_LE(a, std::max(flushed, seen) + 1) << "a write appeared that was never made";
         ASSERT_GE(a, seen) << "the store went back in time";
         seen = a;
     }
