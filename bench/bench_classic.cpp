@@ -1,0 +1,128 @@
+// The classic scene in play at 640 × 960 pixels: a whole frame (update and drawing by the
+// software renderer), the update alone and the drawing alone, with the goal of a median frame
+// under 4 ms; and a headless run of whole stages played by the classic bot (always the largest
+// group), with its points per stage.
+//
+// The frame benchmarks report `median_ms` besides Google Benchmark's mean. Each frame is drawn,
+// changed or not, so the figure is the cost of a frame that moves.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ClassicBot.h"
+#include "GameScene.h"
+#include "HeadlessClassic.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A full board of random colours, as a fresh stage fills it.
+std::string randomBoard(std::mt19937& random) {
+    std::string board;
+    for (int i = 0; i < kNumTotalGems; ++i) {
+        board += std::to_string(random() % kNumGemColors) + ",";
+    }
+    return board;
+}
+
+HeadlessClassic::Options options() {
+    HeadlessClassic::Options made;
+    made.resources = JELLYRUN_RESOURCE_DIR;
+    made.seed = 11;
+    return made;
+}
+
+// A stage in play on a full board, resumed from the store.
+void startFullBoard(HeadlessClassic& game, std::mt19937& random) {
+    game.storeRun(randomBoard(random), 0, 3);
+    game.startClassic(true);
+}
+
+void reportMedian(benchmark::State& state, std::vector<double>& seconds) {
+    if (seconds.empty()) {
+        return;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1000;
+}
+
+// One frame of play: the bot taps the largest group whenever the board is still, so gems fall,
+// pop-ups fly and sparks burst most of the time. A stage that ends is replaced (untimed).
+void runFrames(benchmark::State& state, bool update, bool draw) {
+    HeadlessClassic game(options());
+    std::mt19937 random(5);
+    startFullBoard(game, random);
+    game.drawEveryFrame(update && draw);
+    ClassicBot bot(game);
+    engine::Director& director = engine::Director::getInstance();
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        if (!GameScene::isStageInPlay()) {
+            startFullBoard(game, random);
+        }
+        engine::Node::markSceneChanged();
+        const Clock::time_point start = Clock::now();
+        if (update) {
+            bot.playFrame();
+        } else {
+            director.drawScene(game.getRenderer());
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds.push_back(elapsed);
+    }
+    reportMedian(state, seconds);
+}
+
+void BM_ClassicFrameUpdateAndDraw(benchmark::State& state) {
+    runFrames(state, true, true);
+}
+BENCHMARK(BM_ClassicFrameUpdateAndDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ClassicFrameUpdateOnly(benchmark::State& state) {
+    runFrames(state, true, false);
+}
+BENCHMARK(BM_ClassicFrameUpdateOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ClassicFrameDrawOnly(benchmark::State& state) {
+    runFrames(state, false, true);
+}
+BENCHMARK(BM_ClassicFrameDrawOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Whole stages played headless by the bot, from a fresh run: each iteration is one stage, from
+// its set-up (filling included) to its verdict.
+void BM_ClassicBotStage(benchmark::State& state) {
+    HeadlessClassic game(options());
+    game.startClassic(true);
+    ClassicBot bot(game);
+    bot.play(1);  // the first stage also loads every picture
+    long points = 0;
+    long stages = 0;
+    long cleared = 0;
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const std::vector<ClassicBot::StageResult> results = bot.play(1);
+        for (const ClassicBot::StageResult& result : results) {
+            points += result.points;
+            cleared += result.cleared ? 1 : 0;
+            seconds.push_back(result.seconds);
+            ++stages;
+        }
+    }
+    state.counters["points_per_stage"] = stages > 0 ? static_cast<double>(points) / stages : 0;
+    state.counters["cleared_share"] = stages > 0 ? static_cast<double>(cleared) / stages : 0;
+    reportMedian(state, seconds);
+}
+BENCHMARK(BM_ClassicBotStage)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
