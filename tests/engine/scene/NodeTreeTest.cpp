@@ -7,6 +7,7 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -40,6 +41,17 @@ protected:
     void SetUp() override {
         HeadlessEngineTest::SetUp();
         Probe::destroyed = 0;
+    }
+
+    // A node on the scene, also held by the test, with a schedule counting its calls and a
+    // move of one point a frame; one frame has run.
+    engine::RefPtr<Node> startBusyNode(engine::Scene* scene, int& calls) {
+        engine::RefPtr<Node> node = Node::create();
+        scene->addChild(node.get());
+        node->schedule([&calls](float) { ++calls; }, "tick");
+        node->runAction(engine::MoveBy::create(1, engine::Vec2(60, 0)));
+        driver.stepFrames(1);
+        return node;
     }
 
     static std::vector<int> tagsOf(const Node* parent) {
@@ -133,45 +145,34 @@ TEST_F(NodeTreeTest, EnterAndExitFollowTheRunningScene) {
 
 TEST_F(NodeTreeTest, RemovalWithCleanupStopsActionsAndSchedules) {
     engine::Scene* scene = driver.runScene();
-    Node* node = Node::create();
-    node->retain();
-    scene->addChild(node);
     int calls = 0;
-    node->schedule([&calls](float) { ++calls; }, "tick");
-    node->runAction(engine::MoveBy::create(1, engine::Vec2(60, 0)));
-    driver.stepFrames(1);
+    engine::RefPtr<Node> node = startBusyNode(scene, calls);
     ASSERT_EQ(calls, 1);
+    ASSERT_FLOAT_EQ(node->getPositionX(), 1);
 
     node->removeFromParentAndCleanup(true);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(node->isScheduled("tick"));
-    scene->addChild(node);
+    scene->addChild(node.get());
     driver.stepFrames(5);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 1);
-    node->release();
 }
 
 TEST_F(NodeTreeTest, RemovalWithoutCleanupPausesAndReAddingResumes) {
     engine::Scene* scene = driver.runScene();
-    Node* node = Node::create();
-    node->retain();
-    scene->addChild(node);
     int calls = 0;
-    node->schedule([&calls](float) { ++calls; }, "tick");
-    node->runAction(engine::MoveBy::create(1, engine::Vec2(60, 0)));
-    driver.stepFrames(1);
+    engine::RefPtr<Node> node = startBusyNode(scene, calls);
 
     node->removeFromParentAndCleanup(false);
     driver.stepFrames(5);
     EXPECT_EQ(calls, 1);
     EXPECT_FLOAT_EQ(node->getPositionX(), 1);
 
-    scene->addChild(node);
+    scene->addChild(node.get());
     driver.stepFrames(2);
     EXPECT_EQ(calls, 3);
     EXPECT_FLOAT_EQ(node->getPositionX(), 3);
-    node->release();
 }
 
 TEST_F(NodeTreeTest, NodeRemovingItselfInsideItsOwnCallbacksStaysAliveUntilTheyReturn) {
