@@ -6,23 +6,13 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/NodeOnStageTest.h"
 
 namespace {
 
 using namespace engine;
 
-class ActionEffectTest : public testsupport::HeadlessEngineTest {
-protected:
-    void SetUp() override {
-        HeadlessEngineTest::SetUp();
-        scene = driver.runScene();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+using ActionEffectTest = testsupport::NodeOnStageTest;
 
 TEST_F(ActionEffectTest, BlinkTogglesTheGivenNumberOfTimesAndRestoresVisibility) {
     for (bool startsVisible : {true, false}) {

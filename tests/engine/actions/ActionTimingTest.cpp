@@ -6,8 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/NodeOnStageTest.h"
 
 namespace {
 
@@ -20,15 +19,7 @@ std::uint64_t currentFrame() {
 // Wraps a move in one easing (or answers it as it is).
 using EaseMaker = ActionInterval* (*)(ActionInterval*);
 
-class ActionTimingTest : public testsupport::HeadlessEngineTest {
-protected:
-    void SetUp() override {
-        HeadlessEngineTest::SetUp();
-        node = Node::create();
-        driver.runScene()->addChild(node);
-    }
-    Node* node = nullptr;
-};
+using ActionTimingTest = testsupport::NodeOnStageTest;
 
 TEST_F(ActionTimingTest, HalfSecondMoveEndsOnFrameThirtyExactlyOnItsTarget) {
     node->setPosition(10, 20);
@@ -50,9 +41,7 @@ TEST_F(ActionTimingTest, IntervalActionsFinishOnFrameRoundOfDurationTimesSixty) 
     const float durations[] = {1.0f / 60, 0.1f, 0.25f, 0.3f, 1.0f / 3, 0.7f, 1.15f, 2.5f};
     for (float duration : durations) {
         SCOPED_TRACE(duration);
-        driver.start();
-        node = Node::create();
-        driver.runScene()->addChild(node);
+        restart();
         std::uint64_t finishedOn = 0;
         node->runAction(Sequence::create(MoveBy::create(duration, Vec2(10, 0)),
                                          CallFunc::create([&] { finishedOn = currentFrame(); })));
@@ -160,9 +149,7 @@ TEST_F(ActionTimingTest, EasingsBendTheCurveButHitBothEndPoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        driver.start();
-        node = Node::create();
-        driver.runScene()->addChild(node);
+        restart();
         node->setPosition(17.3f, 0);
         node->runAction(c.make(MoveTo::create(1.15f, Vec2(333.7f, 0))));
         float lowest = 1e9f;

@@ -5,8 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/NodeOnStageTest.h"
 
 namespace {
 
@@ -24,15 +23,7 @@ struct CallLog {
     }
 };
 
-class SchedulerTest : public testsupport::HeadlessEngineTest {
-protected:
-    void SetUp() override {
-        HeadlessEngineTest::SetUp();
-        node = Node::create();
-        driver.runScene()->addChild(node);
-    }
-    Node* node = nullptr;
-};
+using SchedulerTest = testsupport::NodeOnStageTest;
 
 TEST_F(SchedulerTest, TimersFireOnTheFramesTheirTimingNames) {
     struct Case {
@@ -51,9 +42,7 @@ TEST_F(SchedulerTest, TimersFireOnTheFramesTheirTimingNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        driver.start();
-        node = Node::create();
-        driver.runScene()->addChild(node);
+        restart();
         CallLog log;
         node->schedule(log.recorder(), c.interval, c.repeat, c.delay, "timer");
         driver.stepFrames(200);
