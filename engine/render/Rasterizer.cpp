@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/render/PixelBlock.h"
 #include "engine/render/PixelFormat.h"
 
 namespace engine::raster {
@@ -118,6 +119,66 @@ template <Mode M>
     }
 }
 
+// Blocks of four pixels (see PixelBlock.h) serve the common spans: no stencil to test per pixel,
+// no colour ramp, and for sampled textures no clamping. The one-pixel loop does the rest.
+template <Sampling S, bool Gouraud, Mode M, bool Stencil, bool Clamp>
+constexpr bool kInBlocks = !Gouraud && !Stencil && !Clamp && M != Mode::Mask;
+
+template <Mode M>
+[[gnu::always_inline]] inline void putBlock(std::uint32_t* dst, pixel::Block p) {
+    // A premultiplied word with alpha 0 is all zero, and changes nothing in either mode.
+    if (pixel::isZero(p)) {
+        return;
+    }
+    if constexpr (M == Mode::Additive) {
+        pixel::storeBlock(dst, pixel::blendAdditive(pixel::loadBlock(dst), p));
+    } else if (pixel::isOpaque(p)) {
+        pixel::storeBlock(dst, p);
+    } else {
+        pixel::storeBlock(dst, pixel::blendNormal(pixel::loadBlock(dst), p));
+    }
+}
+
+// The texels of the next four pixels, with the span's coordinates stepping along.
+template <Sampling S>
+[[gnu::always_inline]] inline pixel::Block sampleBlock(const Source& src,
+                                                       const std::uint32_t* texelRow, int x,
+                                                       Span& s) {
+    if constexpr (S == Sampling::Aligned) {
+        return pixel::loadBlock(texelRow + x);
+    } else if constexpr (S == Sampling::Nearest) {
+        std::uint32_t t[pixel::kBlockSize];
+        for (std::uint32_t& texel : t) {
+            texel = src.texels[static_cast<std::size_t>(s.v >> 16) * src.width + (s.u >> 16)];
+            s.u += s.du;
+            s.v += s.dv;
+        }
+        return pixel::loadBlock(t);
+    } else {
+        std::uint32_t t00[pixel::kBlockSize], t10[pixel::kBlockSize], t01[pixel::kBlockSize],
+            t11[pixel::kBlockSize], fx[pixel::kBlockSize], fy[pixel::kBlockSize];
+        for (int k = 0; k < pixel::kBlockSize; ++k) {
+            const std::uint32_t* p =
+                src.texels + static_cast<std::size_t>(s.v >> 16) * src.width + (s.u >> 16);
+            t00[k] = p[0];
+            t10[k] = p[1];
+            t01[k] = p[src.width];
+            t11[k] = p[src.width + 1];
+            fx[k] = static_cast<std::uint32_t>(s.u >> 8) & 0xFFu;
+            fy[k] = static_cast<std::uint32_t>(s.v >> 8) & 0xFFu;
+            s.u += s.du;
+            s.v += s.dv;
+        }
+        pixel::Block a = pixel::loadBlock(t00), b = pixel::loadBlock(t10);
+        pixel::Block c = pixel::loadBlock(t01), d = pixel::loadBlock(t11);
+        // Around most pictures lies empty space: nothing to mix there.
+        if (pixel::isZero(a | b | c | d)) {
+            return pixel::Block{};
+        }
+        return pixel::mix(a, b, c, d, pixel::loadBlock(fx), pixel::loadBlock(fy));
+    }
+}
+
 // Pixels of one row, from `from` to `to`, with the span's state stepping along.
 template <Sampling S, bool Gouraud, Mode M, bool Stencil, bool Clamp>
 void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, const Source* src,
@@ -126,7 +187,21 @@ void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, c
     // make the compiler reload them after every pixel.
     Span s = state;
     Source source = src ? *src : Source();
-    for (int x = from; x < to; ++x) {
+    int x = from;
+    if constexpr (kInBlocks<S, Gouraud, M, Stencil, Clamp>) {
+        pixel::Block tint = pixel::splat(s.color);
+        for (; x + pixel::kBlockSize <= to; x += pixel::kBlockSize) {
+            pixel::Block p = tint;
+            if constexpr (S != Sampling::Solid) {
+                p = sampleBlock<S>(source, texelRow, x, s);
+                if (s.tinted) {
+                    p = pixel::modulate(p, tint);
+                }
+            }
+            putBlock<M>(dst + x, p);
+        }
+    }
+    for (; x < to; ++x) {
         if (!Stencil || stencil[x] != 0) {
             std::uint32_t color = Gouraud ? packGouraud(s.c) : s.color;
             std::uint32_t p;
@@ -192,7 +267,7 @@ void shadeRow(const Target& t, const Source* src, int y, int x0, int x1, Span s)
     }
     if constexpr (S == Sampling::Solid && !Gouraud && M == Mode::Normal && !Stencil) {
         if (pixel::alphaOf(s.color) == 255) {
-            std::fill(dst + x0, dst + x1, s.color);
+            pixel::fill(dst + x0, static_cast<std::size_t>(x1 - x0), s.color);
             return;
         }
     }
@@ -290,50 +365,74 @@ float edgeX(const Vertex& a, const Vertex& b, float yc) {
 template <Mode M, bool Stencil>
 void filteredRect(const Target& t, const Source& src, const PixelRect& area, const Span& span,
                   std::int32_t v, std::int32_t dv) {
-    struct Column {
-        int a, b;
-        std::uint32_t f;
-    };
     const PixelRect& k = src.clamp;
     int count = area.x1 - area.x0;
-    std::vector<Column> columns(static_cast<std::size_t>(count));
+    // Per pixel: the mixed column left of its sample, the one right of it and the weight of the
+    // right one.
+    std::vector<std::uint32_t> left(static_cast<std::size_t>(count));
+    std::vector<std::uint32_t> right(static_cast<std::size_t>(count));
+    std::vector<std::uint32_t> weight(static_cast<std::size_t>(count));
     int first = k.x1, last = k.x0;
     std::int32_t u = span.u;
-    for (Column& column : columns) {
+    for (int i = 0; i < count; ++i, u += span.du) {
         int x = u >> 16;
-        column = {std::clamp(x, k.x0, k.x1 - 1), std::clamp(x + 1, k.x0, k.x1 - 1),
-                  static_cast<std::uint32_t>(u >> 8) & 0xFFu};
-        first = std::min(first, column.a);
-        last = std::max(last, column.b);
-        u += span.du;
+        int a = std::clamp(x, k.x0, k.x1 - 1), b = std::clamp(x + 1, k.x0, k.x1 - 1);
+        left[i] = static_cast<std::uint32_t>(a);
+        right[i] = static_cast<std::uint32_t>(b);
+        weight[i] = static_cast<std::uint32_t>(u >> 8) & 0xFFu;
+        first = std::min(first, a);
+        last = std::max(last, b);
     }
-    std::vector<std::uint32_t> mixed(static_cast<std::size_t>(last - first + 1));
-    for (Column& column : columns) {
-        column.a -= first;
-        column.b -= first;
+    for (int i = 0; i < count; ++i) {
+        left[i] -= static_cast<std::uint32_t>(first);
+        right[i] -= static_cast<std::uint32_t>(first);
     }
+    int columns = last - first + 1;
+    std::vector<std::uint32_t> mixed(static_cast<std::size_t>(columns));
+    pixel::Block tint = pixel::splat(span.color);
     for (int y = area.y0; y < area.y1; ++y, v += dv) {
         int ty = v >> 16;
         std::uint32_t fy = static_cast<std::uint32_t>(v >> 8) & 0xFFu;
         const std::uint32_t* rowA =
-            src.texels + static_cast<std::size_t>(std::clamp(ty, k.y0, k.y1 - 1)) * src.width;
+            src.texels + static_cast<std::size_t>(std::clamp(ty, k.y0, k.y1 - 1)) * src.width +
+            first;
         const std::uint32_t* rowB =
-            src.texels + static_cast<std::size_t>(std::clamp(ty + 1, k.y0, k.y1 - 1)) * src.width;
-        for (int c = first; c <= last; ++c) {
+            src.texels + static_cast<std::size_t>(std::clamp(ty + 1, k.y0, k.y1 - 1)) * src.width +
+            first;
+        int c = 0;
+        pixel::Lanes down = pixel::perWord(pixel::splat(fy));
+        for (; c + pixel::kBlockSize <= columns; c += pixel::kBlockSize) {
+            pixel::storeBlock(mixed.data() + c, pixel::lerp(pixel::loadBlock(rowA + c),
+                                                            pixel::loadBlock(rowB + c), down));
+        }
+        for (; c < columns; ++c) {
             std::uint32_t ta = rowA[c], tb = rowB[c];
-            mixed[c - first] = ta == tb ? ta : pixel::lerp(ta, tb, fy);
+            mixed[c] = ta == tb ? ta : pixel::lerp(ta, tb, fy);
         }
         std::size_t row = static_cast<std::size_t>(y) * t.width + area.x0;
         std::uint32_t* dst = t.pixels + row;
         const std::uint8_t* stencil = Stencil ? t.stencil + row : nullptr;
         std::uint16_t* mask = t.mask ? t.mask + row : nullptr;
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+        if constexpr (!Stencil && M != Mode::Mask) {
+            for (; i + pixel::kBlockSize <= count; i += pixel::kBlockSize) {
+                std::uint32_t ta[pixel::kBlockSize], tb[pixel::kBlockSize];
+                for (int j = 0; j < pixel::kBlockSize; ++j) {
+                    ta[j] = mixed[left[i + j]];
+                    tb[j] = mixed[right[i + j]];
+                }
+                pixel::Block texel =
+                    pixel::lerp(pixel::loadBlock(ta), pixel::loadBlock(tb),
+                                pixel::perWord(pixel::loadBlock(weight.data() + i)));
+                putBlock<M>(dst + i, span.tinted ? pixel::modulate(texel, tint) : texel);
+            }
+        }
+        for (; i < count; ++i) {
             if (Stencil && stencil[i] == 0) {
                 continue;
             }
-            const Column& column = columns[i];
-            std::uint32_t ta = mixed[column.a], tb = mixed[column.b];
-            std::uint32_t texel = ta == tb ? ta : pixel::lerp(ta, tb, column.f);
+            std::uint32_t ta = mixed[left[i]], tb = mixed[right[i]];
+            std::uint32_t texel = ta == tb ? ta : pixel::lerp(ta, tb, weight[i]);
             put<M>(dst[i], mask ? mask + i : nullptr,
                    span.tinted ? pixel::modulate(texel, span.color) : texel);
         }

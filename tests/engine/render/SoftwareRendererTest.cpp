@@ -223,6 +223,62 @@ TEST_F(SoftwareRendererTest, VertexColourTintsAndOpacityBlends) {
     }
 }
 
+// Empty, faint, half and opaque texels side by side, with colours that change every texel.
+Color4B patchy(int x, int y) {
+    static constexpr std::uint8_t alphas[] = {0, 255, 100, 255, 30, 0, 255, 180};
+    return {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(255 - y * 12),
+            static_cast<std::uint8_t>((x * y) % 256), alphas[(x + 3 * y) % 8]};
+}
+
+TEST_F(SoftwareRendererTest, BlockLoopsDrawWhatThePixelLoopDraws) {
+    // A stencil that lets every pixel through sends each span down the one-pixel loop; without it
+    // the common spans go four pixels at a time. Both must give the same bits, over a background
+    // that differs from pixel to pixel, for every kind of span and odd span lengths.
+    RefPtr<Texture2D> texture = makeTexture(16, 16, patchy);
+    RefPtr<Texture2D> nearest = makeTexture(16, 16, patchy);
+    nearest->setAliasTexParameters();
+    struct Shape {
+        std::vector<Vertex> vertices;
+        const Texture2D* texture;
+        BlendMode blend;
+    };
+    std::vector<Shape> shapes = {
+        {quad({1, 1, 8, 8}, kWhite), texture.get(), BlendMode::Normal},  // copied
+        {quad({20, 14, 8, 8}, {255, 128, 60, 200}), texture.get(), BlendMode::Normal},
+        {quad({9.3f, 1, 7.1f, 8}, {200, 255, 90, 160}), texture.get(), BlendMode::Normal},
+        {turnedQuad({3, 10, 13, 11}, 23, kWhite), texture.get(), BlendMode::Normal},  // filtered
+        {turnedQuad({18, 4, 11, 9}, 61, {255, 90, 40, 200}), texture.get(), BlendMode::Additive},
+        {turnedQuad({17, 13, 9, 9}, 12, {90, 90, 255, 230}), nearest.get(), BlendMode::Normal},
+        {quad({0.7f, 0.4f, 30.9f, 22.3f}, {40, 200, 120, 90}), nullptr, BlendMode::Normal},
+        {quad({22.2f, 2.6f, 9.3f, 7.7f}, {250, 40, 90, 255}), nullptr, BlendMode::Additive},
+    };
+    auto drawAll = [&](bool throughStencil) {
+        renderer.beginFrame();
+        Vertex ramp[3] = {{{0, 0}, {}, {255, 0, 0, 255}},
+                          {{64, 0}, {}, {0, 0, 255, 255}},
+                          {{0, 48}, {}, {0, 255, 0, 255}}};
+        renderer.drawTriangles(nullptr, ramp, 3, BlendMode::Normal);
+        if (throughStencil) {
+            renderer.beginStencilMask();
+            draw(quad({0, 0, 32, 24}, kWhite));
+            renderer.endStencilMask(false, 1);
+        }
+        for (const Shape& shape : shapes) {
+            draw(shape.vertices, shape.texture, shape.blend);
+        }
+        if (throughStencil) {
+            renderer.popStencil();
+        }
+        renderer.endFrame();
+        return std::vector<std::uint32_t>(renderer.getPixels(), renderer.getPixels() + 64 * 48);
+    };
+    std::vector<std::uint32_t> inBlocks = drawAll(false);
+    std::vector<std::uint32_t> onePixelAtATime = drawAll(true);
+    for (std::size_t i = 0; i < inBlocks.size(); ++i) {
+        ASSERT_EQ(inBlocks[i], onePixelAtATime[i]) << "pixel " << i % 64 << "," << i / 64;
+    }
+}
+
 TEST_F(SoftwareRendererTest, GouraudTriangleRunsBetweenItsCornerColours) {
     Vertex v[3] = {{{0, 0}, {}, {255, 0, 0, 255}},
                    {{32, 0}, {}, {0, 0, 255, 255}},
