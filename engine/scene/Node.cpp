@@ -44,7 +44,6 @@ void forEachChildSafely(Node* parent, const std::vector<Node*>& children, Visit 
 
 bool Node::sceneChanged = true;
 unsigned Node::treeRevision = 0;
-unsigned Node::nextArrival = 0;
 
 Node* Node::create() {
     return createAutoreleased<Node>();
@@ -116,7 +115,6 @@ void Node::addChild(Node* child, int z, const std::string& childName) {
 
 void Node::insertChild(Node* child, int z) {
     child->localZOrder = z;
-    child->arrival = nextArrival++;
     auto position =
         std::upper_bound(children.begin(), children.end(), z,
                          [](int value, const Node* other) { return value < other->localZOrder; });

@@ -172,16 +172,13 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
-    void detachChild(std::size_t index, bool cleanup);
 
     static bool sceneChanged;
     static unsigned treeRevision;
-    static unsigned nextArrival;
 
     Node* parent = nullptr;
     std::vector<Node*> children;
     int localZOrder = 0;
-    unsigned arrival = 0;
     int tag = -1;
     std::string name;
     Ref* userObject = nullptr;
