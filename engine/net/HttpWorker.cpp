@@ -76,9 +76,8 @@ HttpTransferResult resultOf(Transfer& transfer, CURLcode code) {
 
 }  // namespace
 
-HttpWorker::HttpWorker(Done done) : done(std::move(done)), multi(curl_multi_init()) {
-    thread = std::thread([this] { run(); });
-}
+HttpWorker::HttpWorker(Done done)
+    : done(std::move(done)), multi(curl_multi_init()), thread([this] { run(); }) {}
 
 HttpWorker::~HttpWorker() {
     {

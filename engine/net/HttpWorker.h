@@ -50,7 +50,7 @@ private:
     std::mutex mutex;
     std::vector<HttpTransferJob> queued;
     bool stopping = false;
-    std::thread thread;
+    std::thread thread;  // last: it starts running once every member above exists
 };
 
 }  // namespace engine
