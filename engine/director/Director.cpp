@@ -65,11 +65,15 @@ void Director::performEnd() {
         std::exchange(nextScene, nullptr)->release();
     }
     if (Scene* leaving = std::exchange(runningScene, nullptr)) {
-        leaving->onExit();
-        leaving->cleanup();
-        leaving->release();
+        retireScene(leaving);
     }
     Node::markSceneChanged();
+}
+
+void Director::retireScene(Scene* scene) {
+    scene->onExit();
+    scene->cleanup();
+    scene->release();
 }
 
 void Director::applyPendingSceneChange() {
@@ -82,9 +86,7 @@ void Director::applyPendingSceneChange() {
     }
     Scene* entering = std::exchange(nextScene, nullptr);
     if (Scene* leaving = std::exchange(runningScene, entering)) {
-        leaving->onExit();
-        leaving->cleanup();
-        leaving->release();
+        retireScene(leaving);
     }
     Node::markSceneChanged();
     entering->onEnter();

@@ -98,6 +98,8 @@ private:
     void updateView();
     void applyPendingSceneChange();
     void performEnd();
+    // A scene that stops running exits, stops its actions and schedules, and is let go.
+    void retireScene(Scene* scene);
 
     Scene* runningScene = nullptr;
     Scene* nextScene = nullptr;
