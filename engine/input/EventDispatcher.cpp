@@ -155,7 +155,7 @@ void EventDispatcher::sortListeners() {
     sortedScene = scene;
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int type) {
+std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(EventListener::Type type) {
     if (!sortedValid || sortedTreeRevision != Node::getTreeRevision() ||
         sortedScene != Director::getInstance().getRunningScene()) {
         sortListeners();
@@ -163,7 +163,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(int type) {
     std::vector<RefPtr<EventListener>> result;
     result.reserve(sorted.size());
     for (EventListener* listener : sorted) {
-        if (static_cast<int>(listener->type) == type) {
+        if (listener->type == type) {
             result.emplace_back(listener);
         }
     }
@@ -188,7 +188,7 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     activeTouches[id].touch = touch;
 
     EventTouch event(EventTouch::EventCode::Began);
-    for (auto& listener : orderedListeners(static_cast<int>(EventListener::Type::TouchOneByOne))) {
+    for (auto& listener : orderedListeners(EventListener::Type::TouchOneByOne)) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
         if (!canReceive(*touchListener) || !touchListener->onTouchBegan) {
             continue;
@@ -221,20 +221,11 @@ void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
     if (active == activeTouches.end()) {
         return;
     }
+    // Copies: a handler may end the touch or start another under the same id.
     RefPtr<Touch> touch = active->second.touch;
     auto owners = active->second.owners;
     touch->moveTo(location);
-    EventTouch event(EventTouch::EventCode::Moved);
-    for (auto& owner : owners) {
-        if (canReceive(*owner) && owner->onTouchMoved) {
-            event.setCurrentTarget(owner->node);
-            RefPtr<Node> keepNode(owner->node);
-            owner->onTouchMoved(touch.get(), &event);
-            if (event.isStopped()) {
-                break;
-            }
-        }
-    }
+    tellOwners(owners, touch.get(), EventTouch::EventCode::Moved);
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
@@ -254,13 +245,21 @@ void EventDispatcher::finishTouch(int id, const Vec2& location, bool cancelled) 
     ActiveTouch finished = std::move(active->second);
     activeTouches.erase(active);
     finished.touch->moveTo(location);
-    EventTouch event(cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended);
-    for (auto& owner : finished.owners) {
-        const auto& handler = cancelled ? owner->onTouchCancelled : owner->onTouchEnded;
+    tellOwners(finished.owners, finished.touch.get(),
+               cancelled ? EventTouch::EventCode::Cancelled : EventTouch::EventCode::Ended);
+}
+
+void EventDispatcher::tellOwners(const std::vector<RefPtr<EventListenerTouchOneByOne>>& owners,
+                                 Touch* touch, EventTouch::EventCode code) {
+    EventTouch event(code);
+    for (const auto& owner : owners) {
+        const auto& handler = code == EventTouch::EventCode::Moved       ? owner->onTouchMoved
+                              : code == EventTouch::EventCode::Cancelled ? owner->onTouchCancelled
+                                                                         : owner->onTouchEnded;
         if (canReceive(*owner) && handler) {
             event.setCurrentTarget(owner->node);
             RefPtr<Node> keepNode(owner->node);
-            handler(finished.touch.get(), &event);
+            handler(touch, &event);
             if (event.isStopped()) {
                 break;
             }
@@ -270,7 +269,7 @@ void EventDispatcher::finishTouch(int id, const Vec2& location, bool cancelled) 
 
 void EventDispatcher::dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed) {
     EventKeyboard event(keyCode, pressed);
-    for (auto& listener : orderedListeners(static_cast<int>(EventListener::Type::Keyboard))) {
+    for (auto& listener : orderedListeners(EventListener::Type::Keyboard)) {
         auto* keyListener = static_cast<EventListenerKeyboard*>(listener.get());
         const auto& handler = pressed ? keyListener->onKeyPressed : keyListener->onKeyReleased;
         if (!canReceive(*keyListener) || !handler) {

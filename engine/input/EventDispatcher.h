@@ -6,13 +6,14 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventKeyboard.h"
+#include "engine/input/EventListener.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventTouch.h"
 #include "engine/input/Touch.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
 
-class EventListener;
 class Node;
 class Scene;
 
@@ -56,10 +57,14 @@ private:
     bool addListener(EventListener* listener, Node* node, int priority);
     void unregister(EventListener* listener);
     // The listeners of that type in dispatch order, held for the duration of one dispatch.
-    std::vector<RefPtr<EventListener>> orderedListeners(int type);
+    std::vector<RefPtr<EventListener>> orderedListeners(EventListener::Type type);
     void sortListeners();
     bool canReceive(const EventListener& listener) const;
     void finishTouch(int id, const Vec2& location, bool cancelled);
+    // Moves, ends and cancellations go to the listeners that took the touch, in the order they
+    // took it, until one stops the event.
+    void tellOwners(const std::vector<RefPtr<EventListenerTouchOneByOne>>& owners, Touch* touch,
+                    EventTouch::EventCode code);
 
     std::vector<EventListener*> listeners;  // retained, in registration order
     std::unordered_set<const Node*> nodesWithListeners;
