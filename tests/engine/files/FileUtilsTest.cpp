@@ -7,22 +7,17 @@
 
 #include "ScratchFolder.h"
 #include "engine/files/FileUtils.h"
+#include "support/TextLines.h"
 
 namespace {
+
+using testsupport::countLines;
 
 using engine::FileUtils;
 using engine::Value;
 using engine::ValueMap;
 
 const std::string kRoot = std::string(JELLYRUN_TEST_FIXTURES) + "/files/root";
-
-int countLines(const std::string& text) {
-    int lines = 0;
-    for (char c : text) {
-        lines += c == '\n';
-    }
-    return lines;
-}
 
 // The singleton is shared by every test of the process; each test starts from the fixture root
 // and leaves no lookup table or search path behind.

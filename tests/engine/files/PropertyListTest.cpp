@@ -6,22 +6,17 @@
 #include "ScratchFolder.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
+#include "support/TextLines.h"
 
 namespace {
+
+using testsupport::countLines;
 
 using engine::FileUtils;
 using engine::PropertyList;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-
-int countLines(const std::string& text) {
-    int lines = 0;
-    for (char c : text) {
-        lines += c == '\n';
-    }
-    return lines;
-}
 
 class PropertyListTest : public ::testing::Test {
 protected:

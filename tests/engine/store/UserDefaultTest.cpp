@@ -14,18 +14,13 @@
 
 #include "StoreFixture.h"
 #include "engine/files/FileUtils.h"
+#include "support/TextLines.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::countLines;
 
-int countLines(const std::string& text) {
-    int lines = 0;
-    for (char c : text) {
-        lines += c == '\n';
-    }
-    return lines;
-}
+namespace fs = std::filesystem;
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
