@@ -3,6 +3,7 @@
 // Every action, for code that builds sequences of many kinds.
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionGroup.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
-
 namespace engine {
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -11,24 +9,15 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end()) {
-        logError("Sequence::create: %s", actions.empty() ? "no actions" : "a null action");
+    if (!initParts("Sequence", actions)) {
         return false;
     }
     double end = 0;
-    for (FiniteTimeAction* action : actions) {
-        action->retain();
-        parts.push_back(action);
-        end += action->getDuration();
+    for (FiniteTimeAction* part : parts) {
+        end += part->getDuration();
         partEnds.push_back(end);
     }
     return initWithDuration(static_cast<float>(end));
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : parts) {
-        action->release();
-    }
 }
 
 void Sequence::startWithTarget(Node* node) {

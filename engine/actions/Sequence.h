@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionGroup.h"
 
 namespace engine {
 
 // Runs its actions one after the other. Each part starts when its turn comes (so a move by a
 // distance starts from where the previous part left the node), time left over at the end of one
 // part flows into the next, and an instant part runs on the very frame its turn comes.
-class Sequence : public ActionInterval {
+class Sequence : public ActionGroup {
 public:
     // Null when the list is empty or holds a null action (one error line).
     template <typename... Actions>
@@ -18,15 +18,13 @@ public:
     }
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Sequence() override;
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
-    std::vector<FiniteTimeAction*> parts;  // retained
-    std::vector<double> partEnds;          // when each part ends, from the sequence's start
+    std::vector<double> partEnds;  // when each part ends, from the sequence's start
     std::size_t current = 0;
     bool currentStarted = false;
 };

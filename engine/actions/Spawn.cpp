@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
-
 namespace engine {
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -11,24 +9,15 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
-    if (actions.empty() || std::find(actions.begin(), actions.end(), nullptr) != actions.end()) {
-        logError("Spawn::create: %s", actions.empty() ? "no actions" : "a null action");
+    if (!initParts("Spawn", actions)) {
         return false;
     }
     float longest = 0;
-    for (FiniteTimeAction* action : actions) {
-        action->retain();
-        parts.push_back(action);
-        longest = std::max(longest, action->getDuration());
+    for (FiniteTimeAction* part : parts) {
+        longest = std::max(longest, part->getDuration());
     }
     running.assign(parts.size(), false);
     return initWithDuration(longest);
-}
-
-Spawn::~Spawn() {
-    for (FiniteTimeAction* action : parts) {
-        action->release();
-    }
 }
 
 void Spawn::startWithTarget(Node* node) {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ActionGroup.h"
 
 namespace engine {
 
 // Runs its actions at the same time; it lasts as long as the longest, and each part ends on its
 // own end value at its own duration.
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
 public:
     // Null when the list is empty or holds a null action (one error line).
     template <typename... Actions>
@@ -17,14 +17,12 @@ public:
     }
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
-    ~Spawn() override;
 
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
 private:
-    std::vector<FiniteTimeAction*> parts;  // retained
     std::vector<bool> running;
 };
 
