@@ -3,6 +3,7 @@
 #include "Classes/classic/ClassicTest.h"
 #include "GetJarsFreeLayer.h"
 #include "MainScene.h"
+#include "PauseLayer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/widgets/ControlButton.h"
 
@@ -56,6 +57,10 @@ TEST_F(ClassicStageFlowTest, ClearingStageOneAddsTheLeftoverBonusAndSetsUpStageT
     EXPECT_TRUE(findNamed(layer, "layerFinish")->isVisible());
     EXPECT_EQ(effectCount("sounds/light.wav"), 1);
     EXPECT_FALSE(findNamedAs<engine::ControlButton>(layer, "pauseButton")->isEnabled());
+    driver.pressBack();
+    for (engine::Node* child : layer->getChildren()) {
+        EXPECT_EQ(dynamic_cast<PauseLayer*>(child), nullptr) << "no pause once the stage is over";
+    }
 
     // The bonus flies to the score and is added; then "Win" and the next stage's banner.
     std::vector<std::string> bannerTexts;
