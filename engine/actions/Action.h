@@ -9,6 +9,8 @@ class Node;
 // Something that changes a node over engine time. The action manager retains an action while
 // it runs and drives it once per frame with `step`; compound actions drive their parts with
 // `update`. The target is not owned: it is retained by the manager while the action steps.
+// Every action's `create` answers it autoreleased; actions are made, run and stopped on the main
+// thread only, from inside callbacks (of actions, schedules, touches) too.
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;

@@ -5,7 +5,8 @@
 namespace engine {
 
 // Runs an inner action along a different curve of progress. The curve may overshoot in between
-// but the ends are pinned: the inner action starts at progress 0 and lands exactly on 1.
+// but the ends are pinned: the inner action starts at progress 0 and lands exactly on 1. The
+// inner action is retained for the ease's whole life.
 class ActionEase : public ActionInterval {
 public:
     bool init(ActionInterval* action);

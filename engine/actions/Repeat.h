@@ -5,7 +5,8 @@
 namespace engine {
 
 // Runs an action a number of times in a row; each cycle restarts it from the target's state at
-// the end of the previous one, and time left over flows into the next cycle.
+// the end of the previous one, and time left over flows into the next cycle. The action is
+// retained for the repeat's whole life.
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);

@@ -7,7 +7,8 @@ namespace engine {
 class ActionInterval;
 
 // Runs an action again and again until stopped. Cycle boundaries are kept in engine time, so the
-// period stays exact over any number of cycles.
+// period stays exact over any number of cycles. The action is retained for the repeat's whole
+// life.
 class RepeatForever : public Action {
 public:
     static RepeatForever* create(ActionInterval* action);

@@ -42,7 +42,7 @@ struct AudioCall {
 
 // The audio of headless runs and tests: plays nothing, records every call in order and keeps
 // the state a mixer would have (which track, paused or not, volumes), so a test can assert
-// what the game asked to hear.
+// what the game asked to hear. Owned by `Audio` once installed; main thread only.
 class RecordingAudio : public Audio {
 public:
     void preloadBackgroundMusic(const std::string& file) override;

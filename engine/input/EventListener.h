@@ -8,7 +8,8 @@ class EventDispatcher;
 class Node;
 
 // Base of the input listeners. The dispatcher retains a listener from its registration until it
-// is removed (or its node dies); a listener belongs to one registration at a time.
+// is removed (or its node dies); a listener belongs to one registration at a time. Main thread
+// only; handlers may add and remove listeners while they run.
 class EventListener : public Ref {
 public:
     enum class Type { TouchOneByOne, Keyboard };

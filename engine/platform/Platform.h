@@ -8,6 +8,7 @@ namespace engine::platform {
 
 // Everything the game asks of the operating system, each behind one replaceable hook so tests
 // and the balancing tools can run with a fixed clock, fixed random numbers and a chosen language.
+// Main thread only; hooks are replaced between runs, never from inside a hook.
 struct Hooks {
     std::function<double()> wallClock;            // seconds since the epoch
     std::function<std::uint32_t()> strongRandom;  // the system's strong random source

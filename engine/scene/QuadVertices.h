@@ -17,7 +17,7 @@ struct QuadTexCoords {
 };
 
 // The two triangles (six vertices) that cover `rect`, a rectangle in node space, mapped to world
-// space by `transform`, all in one colour.
+// space by `transform`, all in one colour. Pure; callable from any thread.
 std::array<Vertex, 6> makeQuadVertices(const Rect& rect, const AffineTransform& transform,
                                        const Color4B& color,
                                        const QuadTexCoords& texCoords = QuadTexCoords());
