@@ -39,9 +39,11 @@ struct Span {
     bool tinted = false;
 };
 
+// Rounded half away from zero, as lround would, without a library call per row.
 std::int32_t toFixed(float value) {
-    return static_cast<std::int32_t>(
-        std::lround(std::clamp(value, -30000.0f, 30000.0f) * kFixedOne));
+    double scaled = static_cast<double>(std::clamp(value, -30000.0f, 30000.0f) * kFixedOne);
+    return scaled >= 0 ? static_cast<std::int32_t>(scaled + 0.5)
+                       : -static_cast<std::int32_t>(0.5 - scaled);
 }
 
 // First pixel whose centre is at or right of (below) `edge`, kept inside `lo ... hi`.
@@ -139,69 +141,62 @@ template <Mode M>
     }
 }
 
-// The texels of the next four pixels, with the span's coordinates stepping along.
+// How far each pixel of a block lies along the span from the first one, in 16.16 texels.
+struct BlockSteps {
+    pixel::Block u, v;
+
+    explicit BlockSteps(const Span& s) {
+        auto du = static_cast<std::uint32_t>(s.du), dv = static_cast<std::uint32_t>(s.dv);
+        u = pixel::Block{0, du, 2 * du, 3 * du};
+        v = pixel::Block{0, dv, 2 * dv, 3 * dv};
+    }
+};
+
+// The texels of the next four pixels, with the span's coordinates stepping along. Texels are
+// gathered straight into vectors: going through a small array would stall each vector load
+// until the four word stores before it have landed.
 template <Sampling S>
 [[gnu::always_inline]] inline pixel::Block sampleBlock(const Source& src,
                                                        const std::uint32_t* texelRow, int x,
-                                                       Span& s) {
+                                                       const BlockSteps& steps, Span& s) {
     if constexpr (S == Sampling::Aligned) {
         return pixel::loadBlock(texelRow + x);
-    } else if constexpr (S == Sampling::Nearest) {
-        std::uint32_t t[pixel::kBlockSize];
-        for (std::uint32_t& texel : t) {
-            texel = src.texels[static_cast<std::size_t>(s.v >> 16) * src.width + (s.u >> 16)];
-            s.u += s.du;
-            s.v += s.dv;
-        }
-        return pixel::loadBlock(t);
     } else {
-        std::uint32_t t00[pixel::kBlockSize], t10[pixel::kBlockSize], t01[pixel::kBlockSize],
-            t11[pixel::kBlockSize], fx[pixel::kBlockSize], fy[pixel::kBlockSize];
-        for (int k = 0; k < pixel::kBlockSize; ++k) {
-            const std::uint32_t* p =
-                src.texels + static_cast<std::size_t>(s.v >> 16) * src.width + (s.u >> 16);
-            t00[k] = p[0];
-            t10[k] = p[1];
-            t01[k] = p[src.width];
-            t11[k] = p[src.width + 1];
-            fx[k] = static_cast<std::uint32_t>(s.u >> 8) & 0xFFu;
-            fy[k] = static_cast<std::uint32_t>(s.v >> 8) & 0xFFu;
-            s.u += s.du;
-            s.v += s.dv;
+        auto texel = [&src](std::int32_t u, std::int32_t v) {
+            return src.texels + static_cast<std::size_t>(v >> 16) * src.width + (u >> 16);
+        };
+        const std::uint32_t* p0 = texel(s.u, s.v);
+        const std::uint32_t* p1 = texel(s.u + s.du, s.v + s.dv);
+        const std::uint32_t* p2 = texel(s.u + 2 * s.du, s.v + 2 * s.dv);
+        const std::uint32_t* p3 = texel(s.u + 3 * s.du, s.v + 3 * s.dv);
+        pixel::Block u = pixel::splat(static_cast<std::uint32_t>(s.u)) + steps.u;
+        pixel::Block v = pixel::splat(static_cast<std::uint32_t>(s.v)) + steps.v;
+        s.u += pixel::kBlockSize * s.du;
+        s.v += pixel::kBlockSize * s.dv;
+        if constexpr (S == Sampling::Nearest) {
+            return pixel::Block{*p0, *p1, *p2, *p3};
+        } else {
+            std::ptrdiff_t below = src.width;
+            pixel::Block a{p0[0], p1[0], p2[0], p3[0]};
+            pixel::Block b{p0[1], p1[1], p2[1], p3[1]};
+            pixel::Block c{p0[below], p1[below], p2[below], p3[below]};
+            pixel::Block d{p0[below + 1], p1[below + 1], p2[below + 1], p3[below + 1]};
+            // Around most pictures lies empty space: nothing to mix there.
+            if (pixel::isZero(a | b | c | d)) {
+                return pixel::Block{};
+            }
+            return pixel::mix(a, b, c, d, (u >> 8) & 0xFFu, (v >> 8) & 0xFFu);
         }
-        pixel::Block a = pixel::loadBlock(t00), b = pixel::loadBlock(t10);
-        pixel::Block c = pixel::loadBlock(t01), d = pixel::loadBlock(t11);
-        // Around most pictures lies empty space: nothing to mix there.
-        if (pixel::isZero(a | b | c | d)) {
-            return pixel::Block{};
-        }
-        return pixel::mix(a, b, c, d, pixel::loadBlock(fx), pixel::loadBlock(fy));
     }
 }
 
-// Pixels of one row, from `from` to `to`, with the span's state stepping along.
+// Pixels `from` to `to` of a row one at a time, with the span's state stepping along.
 template <Sampling S, bool Gouraud, Mode M, bool Stencil, bool Clamp>
-void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, const Source* src,
-         const std::uint32_t* texelRow, int from, int to, Span& state) {
-    // Working copies: the pixel stores could alias the span's and source's integers, which would
-    // make the compiler reload them after every pixel.
-    Span s = state;
-    Source source = src ? *src : Source();
-    int x = from;
-    if constexpr (kInBlocks<S, Gouraud, M, Stencil, Clamp>) {
-        pixel::Block tint = pixel::splat(s.color);
-        for (; x + pixel::kBlockSize <= to; x += pixel::kBlockSize) {
-            pixel::Block p = tint;
-            if constexpr (S != Sampling::Solid) {
-                p = sampleBlock<S>(source, texelRow, x, s);
-                if (s.tinted) {
-                    p = pixel::modulate(p, tint);
-                }
-            }
-            putBlock<M>(dst + x, p);
-        }
-    }
-    for (; x < to; ++x) {
+[[gnu::always_inline]] inline void pixelByPixel(std::uint32_t* dst, const std::uint8_t* stencil,
+                                                std::uint16_t* mask, const Source& source,
+                                                const std::uint32_t* texelRow, int from, int to,
+                                                Span& s) {
+    for (int x = from; x < to; ++x) {
         if (!Stencil || stencil[x] != 0) {
             std::uint32_t color = Gouraud ? packGouraud(s.c) : s.color;
             std::uint32_t p;
@@ -228,14 +223,34 @@ void run(std::uint32_t* dst, const std::uint8_t* stencil, std::uint16_t* mask, c
             }
         }
     }
-    state = s;
 }
 
-std::int64_t floorDivide(std::int64_t n, std::int64_t d) {
-    return n >= 0 ? n / d : -((-n + d - 1) / d);
+// Pixels `from` to `to`, in blocks where the kind of span allows it.
+template <Sampling S, bool Gouraud, Mode M, bool Stencil, bool Clamp>
+[[gnu::always_inline]] inline void run(std::uint32_t* dst, const std::uint8_t* stencil,
+                                       std::uint16_t* mask, const Source& source,
+                                       const std::uint32_t* texelRow, int from, int to, Span& s) {
+    int x = from;
+    if constexpr (kInBlocks<S, Gouraud, M, Stencil, Clamp>) {
+        pixel::Block tint = pixel::splat(s.color);
+        BlockSteps steps(s);
+        for (; x + pixel::kBlockSize <= to; x += pixel::kBlockSize) {
+            pixel::Block p = tint;
+            if constexpr (S != Sampling::Solid) {
+                p = sampleBlock<S>(source, texelRow, x, steps, s);
+                if (s.tinted) {
+                    p = pixel::modulate(p, tint);
+                }
+            }
+            putBlock<M>(dst + x, p);
+        }
+    }
+    pixelByPixel<S, Gouraud, M, Stencil, Clamp>(dst, stencil, mask, source, texelRow, x, to, s);
 }
 
-// Narrows [first, last) to the steps i with lo <= start + step·i < hi.
+// Narrows [first, last) to the steps i with lo <= start + step·i < hi. A division in floating
+// point gives each bound to within a step (an integer division per bound and row costs more than
+// the row's edge pixels); a step or two of integer checks makes it exact.
 void keepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int64_t hi,
                 std::int64_t& first, std::int64_t& last) {
     if (step == 0) {
@@ -244,18 +259,37 @@ void keepInside(std::int64_t start, std::int64_t step, std::int64_t lo, std::int
         }
         return;
     }
-    std::int64_t low, high;  // inclusive, exclusive
+    auto at = [&](std::int64_t i) { return start + step * i; };
+    auto estimate = [&](std::int64_t bound) {
+        double steps = std::ceil(static_cast<double>(bound - start) / static_cast<double>(step));
+        return static_cast<std::int64_t>(
+            std::clamp(steps, static_cast<double>(first), static_cast<double>(last)));
+    };
+    // The first step at or past a bound the steps move towards.
+    auto firstReaching = [&](std::int64_t bound, auto reached) {
+        std::int64_t i = estimate(bound);
+        while (i > first && reached(at(i - 1))) {
+            --i;
+        }
+        while (i < last && !reached(at(i))) {
+            ++i;
+        }
+        return i;
+    };
     if (step > 0) {
-        low = -floorDivide(start - lo, step);
-        high = -floorDivide(start - hi, step);
+        first = firstReaching(lo, [lo](std::int64_t p) { return p >= lo; });
+        last = std::max(first, firstReaching(hi, [hi](std::int64_t p) { return p >= hi; }));
     } else {
-        low = floorDivide(start - hi, -step) + 1;
-        high = floorDivide(start - lo, -step) + 1;
+        std::int64_t low = firstReaching(hi, [hi](std::int64_t p) { return p < hi; });
+        std::int64_t high = firstReaching(lo, [lo](std::int64_t p) { return p < lo; });
+        first = low;
+        last = std::max(low, high);
     }
-    first = std::max(first, low);
-    last = std::min(last, high);
 }
 
+// One row of a shape. The span arrives by value and the source is copied: pixel stores could
+// alias integers reached through a reference, which would make the compiler reload them after
+// every pixel.
 template <Sampling S, bool Gouraud, Mode M, bool Stencil>
 void shadeRow(const Target& t, const Source* src, int y, int x0, int x1, Span s) {
     std::size_t row = static_cast<std::size_t>(y) * t.width;
@@ -265,6 +299,7 @@ void shadeRow(const Target& t, const Source* src, int y, int x0, int x1, Span s)
     if (t.maskBounds) {
         *t.maskBounds = t.maskBounds->unite({x0, y, x1, y + 1});
     }
+    Source source = src ? *src : Source();
     if constexpr (S == Sampling::Solid && !Gouraud && M == Mode::Normal && !Stencil) {
         if (pixel::alphaOf(s.color) == 255) {
             pixel::fill(dst + x0, static_cast<std::size_t>(x1 - x0), s.color);
@@ -273,32 +308,30 @@ void shadeRow(const Target& t, const Source* src, int y, int x0, int x1, Span s)
     }
     if constexpr (S == Sampling::Aligned) {
         const std::uint32_t* texelRow =
-            src->texels + static_cast<std::size_t>(s.v >> 16) * src->width + (s.u >> 16);
+            source.texels + static_cast<std::size_t>(s.v >> 16) * source.width + (s.u >> 16);
         run<S, Gouraud, M, Stencil, false>(dst + x0, Stencil ? stencil + x0 : nullptr,
-                                           mask ? mask + x0 : nullptr, src, texelRow, 0, x1 - x0,
+                                           mask ? mask + x0 : nullptr, source, texelRow, 0, x1 - x0,
                                            s);
-        return;
-    }
-    if constexpr (S == Sampling::Nearest || S == Sampling::Bilinear) {
+    } else if constexpr (S == Sampling::Nearest || S == Sampling::Bilinear) {
         // Only the pixels whose samples reach past the clamp rectangle pay for clamping.
-        const PixelRect& k = src->clamp;
+        const PixelRect& k = source.clamp;
         std::int64_t reach = S == Sampling::Bilinear ? 1 : 0;
         std::int64_t first = 0, last = x1 - x0;
         keepInside(s.u, s.du, std::int64_t{k.x0} << 16, (k.x1 - reach) * std::int64_t{65536}, first,
                    last);
         keepInside(s.v, s.dv, std::int64_t{k.y0} << 16, (k.y1 - reach) * std::int64_t{65536}, first,
                    last);
+        int a = x1, b = x1;
         if (first < last) {
-            int a = x0 + static_cast<int>(first), b = x0 + static_cast<int>(last);
-            run<S, Gouraud, M, Stencil, true>(dst, stencil, mask, src, nullptr, x0, a, s);
-            run<S, Gouraud, M, Stencil, false>(dst, stencil, mask, src, nullptr, a, b, s);
-            run<S, Gouraud, M, Stencil, true>(dst, stencil, mask, src, nullptr, b, x1, s);
-            return;
+            a = x0 + static_cast<int>(first);
+            b = x0 + static_cast<int>(last);
         }
-        run<S, Gouraud, M, Stencil, true>(dst, stencil, mask, src, nullptr, x0, x1, s);
-        return;
+        pixelByPixel<S, Gouraud, M, Stencil, true>(dst, stencil, mask, source, nullptr, x0, a, s);
+        run<S, Gouraud, M, Stencil, false>(dst, stencil, mask, source, nullptr, a, b, s);
+        pixelByPixel<S, Gouraud, M, Stencil, true>(dst, stencil, mask, source, nullptr, b, x1, s);
+    } else {
+        run<S, Gouraud, M, Stencil, false>(dst, stencil, mask, source, nullptr, x0, x1, s);
     }
-    run<S, Gouraud, M, Stencil, false>(dst, stencil, mask, src, nullptr, x0, x1, s);
 }
 
 using SpanFunction = void (*)(const Target&, const Source*, int, int, int, Span);
@@ -354,11 +387,25 @@ float channelOf(std::uint32_t color, int i) {
     return static_cast<float>((color >> (8 * i)) & 0xFFu);
 }
 
-// x where the edge from `a` to `b` (a above b) crosses the row centre `yc`. Both triangles that
-// share an edge see its ends in the same order, so they compute the same x to the last bit.
-float edgeX(const Vertex& a, const Vertex& b, float yc) {
-    return a.x + (yc - a.y) * ((b.x - a.x) / (b.y - a.y));
-}
+// One side of a shape, from its upper to its lower end: it crosses the row centres yc with
+// top ≤ yc < bottom. Shapes that share a side see its ends in the same order, so they compute the
+// same crossings to the last bit and neither overlap nor leave a gap along it.
+struct Edge {
+    float topX = 0, topY = 0, bottomY = 0, slope = 0;
+
+    Edge() = default;
+    Edge(const Vertex& a, const Vertex& b) {
+        bool aAbove = a.y < b.y || (a.y == b.y && a.x < b.x);
+        const Vertex& top = aAbove ? a : b;
+        const Vertex& bottom = aAbove ? b : a;
+        topX = top.x;
+        topY = top.y;
+        bottomY = bottom.y;
+        slope = (bottom.x - top.x) / (bottom.y - top.y);
+    }
+    bool crosses(float yc) const { return topY <= yc && yc < bottomY; }
+    float x(float yc) const { return topX + (yc - topY) * slope; }
+};
 
 // An upright filtered rectangle steps through the same texel columns on every row: the columns
 // and their weights are worked out once, and each row first mixes its two texel rows into one.
@@ -454,31 +501,32 @@ void filteredRect(const Target& t, const Source& src, const PixelRect& area, con
 
 }  // namespace
 
-void drawTriangle(const Target& target, const Source* source, const Vertex (&in)[3],
-                  BlendMode blend) {
-    const Vertex* v[3] = {&in[0], &in[1], &in[2]};
-    auto above = [](const Vertex* p, const Vertex* q) {
-        return p->y < q->y || (p->y == q->y && p->x < q->x);
-    };
-    std::sort(v, v + 3, above);
-    const Vertex& v0 = *v[0];
-    const Vertex& v1 = *v[1];
-    const Vertex& v2 = *v[2];
+namespace {
 
-    float ex1 = v1.x - v0.x, ey1 = v1.y - v0.y;
-    float ex2 = v2.x - v0.x, ey2 = v2.y - v0.y;
+// A convex outline of 3 or 4 corners whose texture coordinates and colours lie on one plane over
+// it, walked row by row: each row's span runs between the two sides it crosses.
+void drawConvex(const Target& target, const Source* source, const Vertex* v, int count,
+                BlendMode blend) {
+    const Vertex& v0 = v[0];
+    float ex1 = v[1].x - v0.x, ey1 = v[1].y - v0.y;
+    float ex2 = v[2].x - v0.x, ey2 = v[2].y - v0.y;
     float area = ex1 * ey2 - ex2 * ey1;
     if (!(std::fabs(area) > 1e-6f)) {
         return;
     }
+    float top = v0.y, bottom = v0.y;
+    for (int i = 1; i < count; ++i) {
+        top = std::min(top, v[i].y);
+        bottom = std::max(bottom, v[i].y);
+    }
     const PixelRect& clip = target.clip;
-    int yStart = firstPixel(v0.y, clip.y0, clip.y1);
-    int yEnd = firstPixel(v2.y, clip.y0, clip.y1);
+    int yStart = firstPixel(top, clip.y0, clip.y1);
+    int yEnd = firstPixel(bottom, clip.y0, clip.y1);
     if (yStart >= yEnd) {
         return;
     }
 
-    // Plane gradients of an attribute f over the triangle.
+    // Plane gradients of an attribute f given at the first three corners.
     auto gradient = [&](float f0, float f1, float f2, float& dx, float& dy) {
         float d1 = f1 - f0, d2 = f2 - f0;
         dx = (d1 * ey2 - d2 * ey1) / area;
@@ -488,14 +536,14 @@ void drawTriangle(const Target& target, const Source* source, const Vertex (&in)
     float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
     float uBias = sampling == Sampling::Bilinear ? 0.5f : 0.0f;
     if (source) {
-        gradient(v0.u, v1.u, v2.u, dudx, dudy);
-        gradient(v0.v, v1.v, v2.v, dvdx, dvdy);
+        gradient(v0.u, v[1].u, v[2].u, dudx, dudy);
+        gradient(v0.v, v[1].v, v[2].v, dvdx, dvdy);
     }
-    bool gouraud = v0.color != v1.color || v0.color != v2.color;
+    bool gouraud = v0.color != v[1].color || v0.color != v[2].color;
     float dcdx[4] = {}, dcdy[4] = {};
     if (gouraud) {
         for (int i = 0; i < 4; ++i) {
-            gradient(channelOf(v0.color, i), channelOf(v1.color, i), channelOf(v2.color, i),
+            gradient(channelOf(v0.color, i), channelOf(v[1].color, i), channelOf(v[2].color, i),
                      dcdx[i], dcdy[i]);
         }
     }
@@ -504,6 +552,10 @@ void drawTriangle(const Target& target, const Source* source, const Vertex (&in)
     SpanFunction shade = gouraud ? pickSpan<true>(sampling, mode, stencil)
                                  : pickSpan<false>(sampling, mode, stencil);
 
+    Edge edges[4];
+    for (int i = 0; i < count; ++i) {
+        edges[i] = Edge(v[i], v[(i + 1) % count]);
+    }
     Span span;
     span.color = v0.color;
     span.tinted = v0.color != 0xFFFFFFFFu;
@@ -514,22 +566,43 @@ void drawTriangle(const Target& target, const Source* source, const Vertex (&in)
     }
     for (int y = yStart; y < yEnd; ++y) {
         float yc = static_cast<float>(y) + 0.5f;
-        float xLong = edgeX(v0, v2, yc);
-        float xShort = yc < v1.y ? edgeX(v0, v1, yc) : edgeX(v1, v2, yc);
-        int x0 = firstPixel(std::min(xLong, xShort), clip.x0, clip.x1);
-        int x1 = firstPixel(std::max(xLong, xShort), clip.x0, clip.x1);
-        if (x0 >= x1) {
+        float left = 0, right = 0;
+        bool crossed = false;
+        for (int i = 0; i < count; ++i) {
+            if (edges[i].crosses(yc)) {
+                float x = edges[i].x(yc);
+                left = crossed ? std::min(left, x) : x;
+                right = crossed ? std::max(right, x) : x;
+                crossed = true;
+            }
+        }
+        int x0 = firstPixel(left, clip.x0, clip.x1);
+        int x1 = firstPixel(right, clip.x0, clip.x1);
+        if (!crossed || x0 >= x1) {
             continue;
         }
         float dx = static_cast<float>(x0) + 0.5f - v0.x;
         float dy = yc - v0.y;
         span.u = toFixed(v0.u + dudx * dx + dudy * dy - uBias);
         span.v = toFixed(v0.v + dvdx * dx + dvdy * dy - uBias);
-        for (int i = 0; i < 4; ++i) {
-            span.c[i] = toFixed(channelOf(v0.color, i) + dcdx[i] * dx + dcdy[i] * dy);
+        if (gouraud) {
+            for (int i = 0; i < 4; ++i) {
+                span.c[i] = toFixed(channelOf(v0.color, i) + dcdx[i] * dx + dcdy[i] * dy);
+            }
         }
         shade(target, source, y, x0, x1, span);
     }
+}
+
+}  // namespace
+
+void drawTriangle(const Target& target, const Source* source, const Vertex (&v)[3],
+                  BlendMode blend) {
+    drawConvex(target, source, v, 3, blend);
+}
+
+void drawQuad(const Target& target, const Source* source, const Vertex (&v)[4], BlendMode blend) {
+    drawConvex(target, source, v, 4, blend);
 }
 
 void drawRect(const Target& target, const Source* source, const Vertex& topLeft,

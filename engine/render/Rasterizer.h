@@ -51,6 +51,10 @@ struct Vertex {
 // `source` may be null for a solid (vertex-coloured) shape.
 void drawTriangle(const Target& target, const Source* source, const Vertex (&v)[3],
                   BlendMode blend);
+// A convex quad, corners in order around it, whose texture coordinates follow one affine map
+// and whose corners have one colour (a turned sprite): what its two triangles would draw, in one
+// span per row.
+void drawQuad(const Target& target, const Source* source, const Vertex (&v)[4], BlendMode blend);
 // An upright rectangle from `topLeft` to `bottomRight` whose texture coordinates run along the
 // axes; one colour.
 void drawRect(const Target& target, const Source* source, const Vertex& topLeft,

@@ -189,6 +189,74 @@ bool SoftwareRenderer::drawAsRect(const raster::Source* source, const raster::Ve
     return true;
 }
 
+// Two triangles that share a diagonal and make a convex quad with one colour and one texture
+// mapping (a turned or skewed sprite, a particle) are walked as one shape, one span per row.
+bool SoftwareRenderer::drawAsQuad(const raster::Source* source, const raster::Vertex* v,
+                                  BlendMode blend) {
+    auto same = [](const raster::Vertex& a, const raster::Vertex& b) {
+        return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v;
+    };
+    for (int i = 1; i < 6; ++i) {
+        if (v[i].color != v[0].color) {
+            return false;
+        }
+    }
+    // Which corners of the second triangle repeat corners of the first.
+    int repeatedBy[3] = {-1, -1, -1};
+    int repeats = 0;
+    unsigned usedInSecond = 0;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 3; j < 6; ++j) {
+            if (!(usedInSecond & (1u << j)) && same(v[i], v[j])) {
+                repeatedBy[i] = j;
+                usedInSecond |= 1u << j;
+                ++repeats;
+                break;
+            }
+        }
+    }
+    if (repeats != 2) {
+        return false;
+    }
+    int lone = repeatedBy[0] < 0 ? 0 : repeatedBy[1] < 0 ? 1 : 2;
+    int otherLone = 3;
+    while (usedInSecond & (1u << otherLone)) {
+        ++otherLone;
+    }
+    // Around the outline the two lone corners sit opposite each other across the diagonal.
+    raster::Vertex q[4] = {v[lone], v[(lone + 1) % 3], v[otherLone], v[(lone + 2) % 3]};
+    float turn = 0;
+    for (int k = 0; k < 4; ++k) {
+        const raster::Vertex& a = q[k];
+        const raster::Vertex& b = q[(k + 1) % 4];
+        const raster::Vertex& c = q[(k + 2) % 4];
+        float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (!(cross * turn >= 0 && cross != 0)) {
+            return false;
+        }
+        turn = cross;
+    }
+    if (source) {
+        // The fourth corner's texture coordinates must be where the plane of the other three
+        // puts them, to well under a hundredth of a texel.
+        float ex1 = q[1].x - q[0].x, ey1 = q[1].y - q[0].y;
+        float ex2 = q[2].x - q[0].x, ey2 = q[2].y - q[0].y;
+        float area = ex1 * ey2 - ex2 * ey1;
+        float dx = q[3].x - q[0].x, dy = q[3].y - q[0].y;
+        auto predicted = [&](float f0, float f1, float f2) {
+            float d1 = f1 - f0, d2 = f2 - f0;
+            return f0 + ((d1 * ey2 - d2 * ey1) * dx + (d2 * ex1 - d1 * ex2) * dy) / area;
+        };
+        constexpr float tolerance = 1.0f / 128;
+        if (!(std::fabs(predicted(q[0].u, q[1].u, q[2].u) - q[3].u) <= tolerance &&
+              std::fabs(predicted(q[0].v, q[1].v, q[2].v) - q[3].v) <= tolerance)) {
+            return false;
+        }
+    }
+    raster::drawQuad(target(), source, q, blend);
+    return true;
+}
+
 void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* vertices,
                                      std::size_t count, BlendMode blend) {
     if (vertices == nullptr || count % 3 != 0) {
@@ -219,7 +287,7 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
             if (texture) {
                 source.clamp = texelsReached(v, 6, source.width, source.height);
             }
-            if (drawAsRect(sourcePointer, v, blend)) {
+            if (drawAsRect(sourcePointer, v, blend) || drawAsQuad(sourcePointer, v, blend)) {
                 trianglesDrawn += 2;
                 i += 6;
                 continue;

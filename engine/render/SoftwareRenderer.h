@@ -55,6 +55,7 @@ public:
 private:
     raster::Vertex toPixels(const Vertex& vertex, float texelsWide, float texelsHigh) const;
     bool drawAsRect(const raster::Source* source, const raster::Vertex* v, BlendMode blend);
+    bool drawAsQuad(const raster::Source* source, const raster::Vertex* v, BlendMode blend);
     raster::Target target();
     void resize(int newWidth, int newHeight);
     void applyViewport(const Rect& viewportInPixels, float scaleX, float scaleY);

@@ -279,6 +279,52 @@ TEST_F(SoftwareRendererTest, BlockLoopsDrawWhatThePixelLoopDraws) {
     }
 }
 
+TEST_F(SoftwareRendererTest, TurnedQuadInOneCallDrawsWhatItsTwoTrianglesDraw) {
+    // Six vertices of a turned sprite are walked as one quad; sent one triangle at a time they
+    // take the triangle path. Same pixels covered, same colours (to a level of rounding where the
+    // texture is sampled).
+    RefPtr<Texture2D> texture = makeTexture(16, 16, patchy);
+    struct Case {
+        const Texture2D* texture;
+        Color4B color;
+    } cases[] = {
+        {nullptr, {255, 255, 255, 128}},
+        {texture.get(), kWhite},
+        {texture.get(), {255, 120, 60, 170}},
+    };
+    for (const Case& c : cases) {
+        for (float degrees : {5.0f, 30.0f, 45.0f, 100.0f, 197.0f}) {
+            std::vector<Vertex> v = turnedQuad({6.3f, 4.1f, 17.2f, 13.7f}, degrees, c.color);
+            auto drawn = [&](bool oneCall) {
+                renderer.beginFrame();
+                if (oneCall) {
+                    draw(v, c.texture);
+                } else {
+                    draw({v.begin(), v.begin() + 3}, c.texture);
+                    draw({v.begin() + 3, v.end()}, c.texture);
+                }
+                return std::vector<std::uint32_t>(renderer.getPixels(),
+                                                  renderer.getPixels() + 64 * 48);
+            };
+            std::vector<std::uint32_t> quadPixels = drawn(true), trianglePixels = drawn(false);
+            int covered = 0;
+            for (std::size_t i = 0; i < quadPixels.size(); ++i) {
+                std::uint32_t black = 0xFF000000u;
+                ASSERT_EQ(quadPixels[i] != black, trianglePixels[i] != black)
+                    << degrees << "° pixel " << i % 64 << "," << i / 64;
+                covered += quadPixels[i] != black;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    int a = static_cast<int>(quadPixels[i] >> shift & 0xFF);
+                    int b = static_cast<int>(trianglePixels[i] >> shift & 0xFF);
+                    ASSERT_LE(std::abs(a - b), c.texture ? 1 : 0)
+                        << degrees << "° pixel " << i % 64 << "," << i / 64;
+                }
+            }
+            EXPECT_GT(covered, 300) << degrees;
+        }
+    }
+}
+
 TEST_F(SoftwareRendererTest, GouraudTriangleRunsBetweenItsCornerColours) {
     Vertex v[3] = {{{0, 0}, {}, {255, 0, 0, 255}},
                    {{32, 0}, {}, {0, 0, 255, 255}},
