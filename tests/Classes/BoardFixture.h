@@ -86,6 +86,13 @@ protected:
         }
     }
 
+    // A gem falling in column x from `yPos` cells up, without a picture unless one is given.
+    static void drop(int x, int colour, float yPos, float ySpeed = 0,
+                     engine::Sprite* sprite = nullptr) {
+        gFallingGems[x].push_back(
+            engine::RefPtr<Gem>(Gem::create(colour, sprite, yPos, ySpeed, x)));
+    }
+
     // Every column full, colours chosen so that no two neighbours match.
     static void stackFullBoardWithoutMoves() {
         for (int x = 0; x < kBoardWidth; ++x) {

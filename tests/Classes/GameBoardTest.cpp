@@ -134,7 +134,7 @@ TEST_F(GameBoardTest, TwoRemovalsInAColumnCompleteTogether) {
 
 TEST_F(GameBoardTest, FirstFallingFrameMovesAGemAtRestBy0_0594Cells) {
     stack(2, {0});
-    gFallingGems[2].push_back(engine::RefPtr<Gem>(Gem::create(1, nullptr, 5.0f, 0.0f, 2)));
+    drop(2, 1, 5.0f);
     updateFallingGems();
     ASSERT_EQ(getFallingColumnCount(2), 1);
     const Gem* gem = gFallingGems[2][0].get();
@@ -147,7 +147,7 @@ TEST_F(GameBoardTest, SpeedApproachesItsFixedPointAndGemsLandOnTheStack) {
     stack(0, {3, 3});
     engine::Sprite* picture = engine::Sprite::createWithSpriteFrameName("syms/s1.png");
     gGameLayer->addChild(picture);
-    gFallingGems[0].push_back(engine::RefPtr<Gem>(Gem::create(1, picture, 200.0f, 0.0f, 0)));
+    drop(0, 1, 200.0f, 0.0f, picture);
     int frames = 0;
     while (getFallingColumnCount(0) > 0 && frames < 2000) {
         updateFallingGems();
@@ -166,7 +166,7 @@ TEST_F(GameBoardTest, SpeedApproachesItsFixedPointAndGemsLandOnTheStack) {
 
 TEST_F(GameBoardTest, FallingListOrderAlternatesEveryFrame) {
     for (int k = 0; k < 3; ++k) {
-        gFallingGems[4].push_back(engine::RefPtr<Gem>(Gem::create(k, nullptr, 5.0f + k, 0, 4)));
+        drop(4, k, 5.0f + k);
     }
     updateFallingGems();
     EXPECT_EQ(gFallingGems[4].front()->type, 2);
@@ -267,7 +267,7 @@ TEST_F(GameBoardTest, TwoNeighbouringEmptyColumnsCloseUpInOneFrame) {
     stack(0, {1});
     stack(3, {2});
     stack(4, {3});
-    gFallingGems[4].push_back(engine::RefPtr<Gem>(Gem::create(0, nullptr, 6.0f, 0, 4)));
+    drop(4, 0, 6.0f);
     gCurrentWidth = 5;
     compactColumns();
     EXPECT_EQ(gCurrentWidth, 3);
@@ -281,7 +281,7 @@ TEST_F(GameBoardTest, TwoNeighbouringEmptyColumnsCloseUpInOneFrame) {
 
 TEST_F(GameBoardTest, ColumnWithOnlyFallingGemsIsNotEmpty) {
     stack(0, {1});
-    gFallingGems[1].push_back(engine::RefPtr<Gem>(Gem::create(0, nullptr, 6.0f, 0, 1)));
+    drop(1, 0, 6.0f);
     stack(2, {2});
     gCurrentWidth = 3;
     compactColumns();
@@ -294,7 +294,7 @@ TEST_F(GameBoardTest, SettledOnlyWithoutRemovalsOrFallingGems) {
     gBoard[10] = -2;
     EXPECT_FALSE(isBoardSettled());
     gBoard[10] = 2;
-    gFallingGems[9].push_back(engine::RefPtr<Gem>(Gem::create(0, nullptr, 6.0f, 0, 9)));
+    drop(9, 0, 6.0f);
     EXPECT_FALSE(isBoardSettled());
 }
 
@@ -376,10 +376,10 @@ TEST_F(GameBoardTest, SaveDuringFillingOrAfterTheStageEndedWritesNoBoard) {
 // must describe the board as it will settle, or a resumed run has other gems than the player.
 TEST_F(GameBoardTest, SaveWhileGemsFallAndRemovalsRunKeepsEveryGem) {
     stack(0, {1, -2, -2});
-    gFallingGems[0].push_back(engine::RefPtr<Gem>(Gem::create(4, nullptr, 7.5f, 0.2f, 0)));
-    gFallingGems[0].push_back(engine::RefPtr<Gem>(Gem::create(2, nullptr, 3.25f, 0.1f, 0)));
+    drop(0, 4, 7.5f, 0.2f);
+    drop(0, 2, 3.25f, 0.1f);
     stack(1, {0});
-    gFallingGems[2].push_back(engine::RefPtr<Gem>(Gem::create(3, nullptr, 9.0f, 0, 2)));
+    drop(2, 3, 9.0f);
     gInitedBoardSprite = true;
     save();
     std::string saved = GameData::getInstance()->getBoard();
@@ -498,8 +498,8 @@ protected:
 TEST_F(GameBoardSoundTest, OneLandingSoundPerFrameHoweverManyGemsLand) {
     randoms = {2};
     for (int x = 0; x < kBoardWidth; ++x) {
-        gFallingGems[x].push_back(engine::RefPtr<Gem>(Gem::create(1, nullptr, 0.01f, 0, x)));
-        gFallingGems[x].push_back(engine::RefPtr<Gem>(Gem::create(2, nullptr, 0.02f, 0, x)));
+        drop(x, 1, 0.01f);
+        drop(x, 2, 0.02f);
     }
     updateFallingGems();
     EXPECT_EQ(gemsOnBoard(), 20);
@@ -512,7 +512,7 @@ TEST_F(GameBoardSoundTest, LandingSoundsAreTheFourTapSoundsAtRandom) {
     randoms = {0, 3, 4, 5};
     std::vector<std::string> played;
     for (int frame = 0; frame < 4; ++frame) {
-        gFallingGems[0].push_back(engine::RefPtr<Gem>(Gem::create(1, nullptr, 0.01f, 0, 0)));
+        drop(0, 1, 0.01f);
         updateFallingGems();
     }
     EXPECT_EQ(audio->effectsPlayed(),
@@ -531,7 +531,7 @@ TEST_F(GameBoardSoundTest, SelectingAGroupPlaysItsSoundOnlyWithSoundOn) {
     GameData::getInstance()->setSoundOn(false);
     audio->clear();
     markConnectedGems(0, 0);
-    gFallingGems[3].push_back(engine::RefPtr<Gem>(Gem::create(1, nullptr, 0.01f, 0, 3)));
+    drop(3, 1, 0.01f);
     updateFallingGems();
     EXPECT_TRUE(audio->effectsPlayed().empty());
 }
