@@ -138,6 +138,16 @@ TEST_F(ClassicStageFlowTest, ALostStageStoresTheLossAtOnceAndOffersAContinue) {
     EXPECT_EQ(text(layer->getLeftCountLabel()), "28");
     EXPECT_EQ(text(layer->getBonusScoreLabel()), "0");
 
+    // Taps on the board do nothing now, not even with the brush ready.
+    tapOn(findNamed(layer, "propButton"));
+    driver.stepSeconds(0.5);
+    tapOn(findNamed(layer, "brushColour3"));
+    const auto before = gBoard;
+    tapCell(2, 0);
+    EXPECT_EQ(gBoard, before);
+    EXPECT_EQ(GameData::getInstance()->getPropCount(), 10);
+    tapOn(findNamed(layer, "brushCancel"));
+
     const std::vector<std::string> timelines =
         timelinesUntil([this] { return continueOfferShown(); });
     EXPECT_EQ(timelines, std::vector<std::string>{"GameOver"});
@@ -147,11 +157,6 @@ TEST_F(ClassicStageFlowTest, ALostStageStoresTheLossAtOnceAndOffersAContinue) {
     driver.stepSeconds(1);
     EXPECT_EQ(messagesSent(), std::vector<std::string>{"showScreenAd"});
     EXPECT_EQ(GameData::getInstance()->getLastShowAdTime(), static_cast<int>(clock));
-
-    // Taps on the board do nothing now.
-    const auto before = gBoard;
-    tapCell(5, 5);
-    EXPECT_EQ(gBoard, before);
 }
 
 TEST_F(ClassicStageFlowTest, ContinuingForFiveCoinsReplaysTheLostStageFromItsStartingScore) {
