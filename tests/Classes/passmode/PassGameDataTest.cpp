@@ -51,6 +51,30 @@ TEST_F(PassGameDataTest, NumberedValuesUseTheirFormattedKeys) {
     EXPECT_EQ(data->getPowerUpCount(2), 8);
 }
 
+// Players' saved progress lives under these keys: a renamed key would lose it on update.
+TEST_F(PassGameDataTest, PlainValuesSurviveAReopenUnderTheirKeys) {
+    data->setLifeCount(2);
+    data->setLifeShortageTime(123456);
+    data->setCurrentLevel(12);
+    data->setMaxLevel(30);
+    data->setGuideLevel(4);
+    data->setPopFruitCount(7);
+    data->setNotify(false);
+    reopenStore();
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    EXPECT_EQ(store.getIntegerForKey("life", -1), 2);
+    EXPECT_EQ(store.getIntegerForKey("lst", -1), 123456);
+    EXPECT_EQ(store.getIntegerForKey("level", -1), 12);
+    EXPECT_EQ(store.getIntegerForKey("ml", -1), 30);
+    EXPECT_EQ(store.getIntegerForKey("gl", -1), 4);
+    EXPECT_EQ(store.getIntegerForKey("popfruit", -1), 7);
+    EXPECT_FALSE(store.getBoolForKey("notify", true));
+    EXPECT_EQ(data->getLifeCount(), 2);
+    EXPECT_EQ(data->getCurrentLevel(), 12);
+    EXPECT_EQ(data->getMaxLevel(), 30);
+    EXPECT_FALSE(data->isNotify());
+}
+
 TEST_F(PassGameDataTest, CoinsAndAudioAreTheClassicRecordsOwn) {
     data->addCoinsCount(-4);
     EXPECT_EQ(GameData::getInstance()->getPropCount(), 6);
