@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +42,13 @@ TEST_F(ShareCallbackTest, EveryLiveCallbackHearsInRegistrationOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"first:200:wechat", "third:200:wechat"}));
 }
 
-TEST_F(ShareCallbackTest, NoCallbackMeansTheResultIsDropped) {
-    ShareCallback plain;  // the base answer does nothing
+TEST_F(ShareCallbackTest, ABaseCallbackIsRegisteredIgnoresTheResultAndStopsNobody) {
+    ShareCallback plain;
+    Listener after("after");
+    EXPECT_NE(std::find(g_ShareCallbacks.begin(), g_ShareCallbacks.end(), &plain),
+              g_ShareCallbacks.end());
     ShareCallback::notifyAll(1, "weibo");
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, std::vector<std::string>{"after:1:weibo"});
 }
 
 TEST_F(ShareCallbackTest, CallbackThatClosesAnotherDuringTheRoundIsSafe) {
@@ -52,6 +57,20 @@ TEST_F(ShareCallbackTest, CallbackThatClosesAnotherDuringTheRoundIsSafe) {
     first.onHeard = [&second] { second.reset(); };
     ShareCallback::notifyAll(0, "qq");
     EXPECT_EQ(heard, std::vector<std::string>{"first:0:qq"});
+}
+
+TEST_F(ShareCallbackTest, CallbackRegisteredDuringTheRoundWaitsForTheNextOne) {
+    Listener first("first");
+    std::unique_ptr<Listener> late;
+    first.onHeard = [&late] {
+        if (!late) {
+            late = std::make_unique<Listener>("late");
+        }
+    };
+    ShareCallback::notifyAll(5, "qq");
+    EXPECT_EQ(heard, std::vector<std::string>{"first:5:qq"});
+    ShareCallback::notifyAll(6, "qq");
+    EXPECT_EQ(heard, (std::vector<std::string>{"first:5:qq", "first:6:qq", "late:6:qq"}));
 }
 
 TEST_F(ShareCallbackTest, CopyRegistersOnItsOwn) {
