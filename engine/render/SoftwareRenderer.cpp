@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelBlock.h"
 #include "engine/render/PixelFormat.h"
 #include "engine/render/Texture2D.h"
 
@@ -69,7 +70,11 @@ void SoftwareRenderer::resize(int newWidth, int newHeight) {
     if (newWidth != width || newHeight != height) {
         width = newWidth;
         height = newHeight;
-        pixels.assign(static_cast<std::size_t>(width) * height, pixel::pack(0, 0, 0, 255));
+        // Allocated uninitialised and blackened in blocks: a vector fills a word at a time,
+        // which shows in the time to the first frame.
+        std::size_t count = static_cast<std::size_t>(width) * height;
+        pixels.reset(new std::uint32_t[count]);
+        pixel::fill(pixels.get(), count, pixel::pack(0, 0, 0, 255));
         mask.clear();
         maskBounds = {};
         stencils.clear();
@@ -97,14 +102,16 @@ void SoftwareRenderer::beginFrame() {
     std::uint32_t clear =
         pixel::premultiply(pixel::pack(clearColor.r, clearColor.g, clearColor.b, clearColor.a));
     for (int y = 0; y < height; ++y) {
-        std::uint32_t* row = pixels.data() + static_cast<std::size_t>(y) * width;
+        std::uint32_t* row = pixels.get() + static_cast<std::size_t>(y) * width;
         if (y < viewportPixels.y0 || y >= viewportPixels.y1) {
-            std::fill(row, row + width, bar);
+            pixel::fill(row, static_cast<std::size_t>(width), bar);
             continue;
         }
-        std::fill(row, row + viewportPixels.x0, bar);
-        std::fill(row + viewportPixels.x0, row + viewportPixels.x1, clear);
-        std::fill(row + viewportPixels.x1, row + width, bar);
+        pixel::fill(row, static_cast<std::size_t>(viewportPixels.x0), bar);
+        pixel::fill(row + viewportPixels.x0,
+                    static_cast<std::size_t>(viewportPixels.x1 - viewportPixels.x0), clear);
+        pixel::fill(row + viewportPixels.x1, static_cast<std::size_t>(width - viewportPixels.x1),
+                    bar);
     }
     clips.clear();
     stencils.clear();
@@ -128,7 +135,7 @@ void SoftwareRenderer::endFrame() {
 
 raster::Target SoftwareRenderer::target() {
     raster::Target t;
-    t.pixels = pixels.data();
+    t.pixels = pixels.get();
     t.width = width;
     t.height = height;
     t.clip = clips.empty() ? viewportPixels : clips.back();
@@ -263,7 +270,7 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
         logError("SoftwareRenderer: drawTriangles needs a multiple of 3 vertices, got %zu", count);
         return;
     }
-    if (pixels.empty() || count == 0) {
+    if (width == 0 || height == 0 || count == 0) {
         return;
     }
     float texelsWide = texture ? static_cast<float>(texture->getPixelsWide()) : 0;
@@ -399,10 +406,11 @@ Color4B SoftwareRenderer::getPixel(int x, int y) const {
 }
 
 Image SoftwareRenderer::toImage() const {
-    std::vector<std::uint8_t> bytes(pixels.size() * 4);
+    std::size_t count = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint8_t> bytes(count * 4);
     std::uint8_t* out = bytes.data();
-    for (std::uint32_t p : pixels) {
-        Color4B c = pixel::unpremultiply(p);
+    for (std::size_t i = 0; i < count; ++i) {
+        Color4B c = pixel::unpremultiply(pixels[i]);
         out[0] = c.r;
         out[1] = c.g;
         out[2] = c.b;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     // Premultiplied words (see PixelFormat.h), rows from the top.
-    const std::uint32_t* getPixels() const { return pixels.data(); }
+    const std::uint32_t* getPixels() const { return pixels.get(); }
     // Straight-alpha colour of the pixel x from the left, y from the top.
     Color4B getPixel(int x, int y) const;
     // The frame as a straight-alpha picture.
@@ -62,7 +63,7 @@ private:
 
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;
+    std::unique_ptr<std::uint32_t[]> pixels;
     bool followsDirector = true;
     Color4B clearColor{0, 0, 0, 255};
     Rect viewport;
