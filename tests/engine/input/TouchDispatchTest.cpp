@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/EventTouch.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -115,6 +117,53 @@ TEST_F(TouchDispatchTest, OnlyListenersThatTookTheTouchHearTheRestOfIt) {
     driver.press(Vec2(10, 10));
     driver.cancel(Vec2(10, 10));
     EXPECT_EQ(log.back(), "swallows cancelled");
+}
+
+TEST_F(TouchDispatchTest, AnOwnerThatStopsAPhaseKeepsOnlyThatPhaseFromTheOwnersAfterIt) {
+    auto* first = logging("first", true, false);
+    first->onTouchMoved = [this](engine::Touch*, engine::Event* event) {
+        log.push_back("first moved");
+        event->stopPropagation();
+    };
+    dispatcher().addEventListenerWithFixedPriority(first, -1);
+    dispatcher().addEventListenerWithFixedPriority(logging("second", true, false), 1);
+
+    driver.press(Vec2(10, 10));
+    driver.move(Vec2(20, 20));
+    driver.release(Vec2(20, 20));
+    EXPECT_EQ(log, (std::vector<std::string>{"first began", "second began", "first moved",
+                                             "first ended", "second ended"}));
+}
+
+TEST_F(TouchDispatchTest, HandlersAreToldThePhaseAndTheirNode) {
+    Node* button = Node::create();
+    scene->addChild(button);
+    std::vector<std::pair<engine::EventTouch::EventCode, Node*>> seen;
+    auto record = [&seen](engine::Event* event) {
+        seen.emplace_back(static_cast<engine::EventTouch*>(event)->getEventCode(),
+                          event->getCurrentTarget());
+    };
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [record](engine::Touch*, engine::Event* event) {
+        record(event);
+        return true;
+    };
+    listener->onTouchMoved = [record](engine::Touch*, engine::Event* event) { record(event); };
+    listener->onTouchEnded = [record](engine::Touch*, engine::Event* event) { record(event); };
+    listener->onTouchCancelled = [record](engine::Touch*, engine::Event* event) { record(event); };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, button);
+
+    driver.press(Vec2(1, 1));
+    driver.move(Vec2(2, 2));
+    driver.release(Vec2(2, 2));
+    driver.press(Vec2(1, 1));
+    driver.cancel(Vec2(1, 1));
+    using Code = engine::EventTouch::EventCode;
+    EXPECT_EQ(seen, (std::vector<std::pair<Code, Node*>>{{Code::Began, button},
+                                                         {Code::Moved, button},
+                                                         {Code::Ended, button},
+                                                         {Code::Began, button},
+                                                         {Code::Cancelled, button}}));
 }
 
 TEST_F(TouchDispatchTest, TouchesCarryStartPreviousAndCurrentLocations) {
