@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "support/HeadlessEngineTest.h"
 
 namespace {
@@ -94,11 +96,23 @@ TEST_F(NodeGeometryTest, WorldConversionsComposeThroughAncestors) {
 }
 
 TEST_F(NodeGeometryTest, LayersAndScenesTakeTheWindowSizeAndIgnoreTheirCentreAnchor) {
-    engine::Layer* layer = engine::Layer::create();
-    EXPECT_EQ(layer->getContentSize(), engine::Size(320, 480));
-    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
-    expectNear(layer->convertToWorldSpace(Vec2()), Vec2());
+    struct Case {
+        const char* what;
+        Node* (*make)();
+    };
+    const Case cases[] = {
+        {"layer", []() -> Node* { return engine::Layer::create(); }},
+        {"colour layer", []() -> Node* { return engine::LayerColor::create(); }},
+        {"scene", []() -> Node* { return engine::Scene::create(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* full = c.make();
+        EXPECT_EQ(full->getContentSize(), engine::Size(320, 480));
+        EXPECT_EQ(full->getAnchorPoint(), Vec2(0.5f, 0.5f));
+        EXPECT_TRUE(full->isIgnoreAnchorPointForPosition());
+        expectNear(full->convertToWorldSpace(Vec2()), Vec2());
+    }
 
     Node* node = Node::create();
     EXPECT_EQ(node->getAnchorPoint(), Vec2(0, 0));
