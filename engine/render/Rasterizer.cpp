@@ -1,6 +1,7 @@
 #include "engine/render/Rasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -44,6 +45,12 @@ std::int32_t toFixed(float value) {
     double scaled = static_cast<double>(std::clamp(value, -30000.0f, 30000.0f) * kFixedOne);
     return scaled >= 0 ? static_cast<std::int32_t>(scaled + 0.5)
                        : -static_cast<std::int32_t>(0.5 - scaled);
+}
+
+// The fixed-point value `count` steps on from `value`, as stepping one by one reaches it.
+std::int32_t stepped(std::int32_t value, std::int32_t step, int count) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value + std::int64_t{step} * count, INT32_MIN, INT32_MAX));
 }
 
 // First pixel whose centre is at or right of (below) `edge`, kept inside `lo ... hi`.
@@ -581,13 +588,19 @@ void drawConvex(const Target& target, const Source* source, const Vertex* v, int
         if (!crossed || x0 >= x1) {
             continue;
         }
-        float dx = static_cast<float>(x0) + 0.5f - v0.x;
+        // Worked out where the row enters the frame and stepped on to where the clip lets it
+        // start, so a pixel comes out the same whatever clip it is drawn under (a redraw of part
+        // of the frame matches the whole frame's pixels).
+        int entry = firstPixel(left, 0, target.width);
+        int skipped = x0 - entry;
+        float dx = static_cast<float>(entry) + 0.5f - v0.x;
         float dy = yc - v0.y;
-        span.u = toFixed(v0.u + dudx * dx + dudy * dy - uBias);
-        span.v = toFixed(v0.v + dvdx * dx + dvdy * dy - uBias);
+        span.u = stepped(toFixed(v0.u + dudx * dx + dudy * dy - uBias), span.du, skipped);
+        span.v = stepped(toFixed(v0.v + dvdx * dx + dvdy * dy - uBias), span.dv, skipped);
         if (gouraud) {
             for (int i = 0; i < 4; ++i) {
-                span.c[i] = toFixed(channelOf(v0.color, i) + dcdx[i] * dx + dcdy[i] * dy);
+                span.c[i] = stepped(toFixed(channelOf(v0.color, i) + dcdx[i] * dx + dcdy[i] * dy),
+                                    span.dc[i], skipped);
             }
         }
         shade(target, source, y, x0, x1, span);
@@ -623,15 +636,19 @@ void drawRect(const Target& target, const Source* source, const Vertex& topLeft,
     float dudx = (bottomRight.u - topLeft.u) / width;
     float dvdy = (bottomRight.v - topLeft.v) / height;
     float bias = sampling == Sampling::Bilinear ? 0.5f : 0.0f;
-    float u0 = topLeft.u + dudx * (static_cast<float>(area.x0) + 0.5f - topLeft.x) - bias;
-    float v0 = topLeft.v + dvdy * (static_cast<float>(area.y0) + 0.5f - topLeft.y) - bias;
+    // From where the rectangle enters the frame, stepped on to the clipped corner: the same
+    // pixels whatever the clip (see drawConvex).
+    int entryX = firstPixel(topLeft.x, 0, target.width);
+    int entryY = firstPixel(topLeft.y, 0, target.height);
+    float u0 = topLeft.u + dudx * (static_cast<float>(entryX) + 0.5f - topLeft.x) - bias;
+    float v0 = topLeft.v + dvdy * (static_cast<float>(entryY) + 0.5f - topLeft.y) - bias;
     Span span;
     span.color = topLeft.color;
     span.tinted = topLeft.color != 0xFFFFFFFFu;
-    span.u = toFixed(u0);
     span.du = toFixed(dudx);
+    span.u = stepped(toFixed(u0), span.du, area.x0 - entryX);
     std::int32_t dv = toFixed(dvdy);
-    std::int32_t v = toFixed(v0);
+    std::int32_t v = stepped(toFixed(v0), dv, area.y0 - entryY);
 
     // One texel per pixel (on texel centres when filtering): every sample is a plain read.
     bool onCentres = sampling == Sampling::Nearest || ((span.u & 0xFFFF) == 0 && (v & 0xFFFF) == 0);

@@ -325,6 +325,55 @@ TEST_F(SoftwareRendererTest, TurnedQuadInOneCallDrawsWhatItsTwoTrianglesDraw) {
     }
 }
 
+TEST_F(SoftwareRendererTest, APixelComesOutTheSameUnderAnyClip) {
+    // A redraw of part of the frame must match the whole frame's pixels there, so where a shape
+    // starts being drawn (the clip's edge) may not change what it samples.
+    RefPtr<Texture2D> texture = makeTexture(16, 16, patchy);
+    RefPtr<Texture2D> nearest = makeTexture(16, 16, patchy);
+    nearest->setAliasTexParameters();
+    Vertex ramp[3] = {{{-3, 1}, {}, {255, 0, 0, 255}},
+                      {{40, 3}, {}, {0, 0, 255, 128}},
+                      {{5, 30}, {}, {0, 255, 0, 255}}};
+    struct Shape {
+        std::vector<Vertex> vertices;
+        const Texture2D* texture;
+    } shapes[] = {
+        {turnedQuad({4.2f, 3.1f, 21.3f, 15.6f}, 27, {255, 200, 100, 220}), texture.get()},
+        {turnedQuad({-5, -4, 30, 20}, 74, kWhite), nearest.get()},
+        {quad({-2.3f, 1.7f, 29.1f, 19.4f}, kWhite), texture.get()},  // upright, filtered
+        {quad({3, 2, 8, 8}, {255, 255, 255, 150}), texture.get()},   // one texel a pixel
+        {std::vector<Vertex>(ramp, ramp + 3), nullptr},
+    };
+    struct Clip {
+        Rect world;  // edges on whole pixels: x × 2 and 48 − y × 2
+    } clips[] = {
+        {{3.5f, 2, 10, 7.5f}}, {{0, 0, 32, 24}}, {{12.5f, 10.5f, 0.5f, 9}}, {{20, 1, 11.5f, 21}}};
+    for (std::size_t s = 0; s < std::size(shapes); ++s) {
+        renderer.beginFrame();
+        draw(shapes[s].vertices, shapes[s].texture);
+        std::vector<std::uint32_t> whole(renderer.getPixels(), renderer.getPixels() + 64 * 48);
+        for (const Clip& clip : clips) {
+            renderer.beginFrame();
+            renderer.pushClipRect(clip.world);
+            draw(shapes[s].vertices, shapes[s].texture);
+            renderer.popClipRect();
+            int x0 = static_cast<int>(clip.world.getMinX() * 2);
+            int x1 = static_cast<int>(clip.world.getMaxX() * 2);
+            int y0 = 48 - static_cast<int>(clip.world.getMaxY() * 2);
+            int y1 = 48 - static_cast<int>(clip.world.getMinY() * 2);
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+                    std::uint32_t expected = inside ? whole[y * 64 + x] : 0xFF000000u;
+                    ASSERT_EQ(renderer.getPixels()[y * 64 + x], expected)
+                        << "shape " << s << " clip x " << clip.world.getMinX() << " pixel " << x
+                        << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SoftwareRendererTest, GouraudTriangleRunsBetweenItsCornerColours) {
     Vertex v[3] = {{{0, 0}, {}, {255, 0, 0, 255}},
                    {{32, 0}, {}, {0, 0, 255, 255}},
