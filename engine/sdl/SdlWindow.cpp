@@ -142,6 +142,8 @@ bool SdlWindow::makeTexture(int width, int height) {
         logError("SdlWindow: cannot make a %d x %d texture: %s", width, height, SDL_GetError());
         return false;
     }
+    // The frame is opaque: copying it needs no blending, which SDL would otherwise do per pixel.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     textureWidth = width;
     textureHeight = height;
     return true;
