@@ -62,6 +62,30 @@ std::string withPngExtension(const std::string& path) {
     return path.substr(0, dot) + ".png";
 }
 
+// The texture of a sheet that does not name one by the caller: the metadata's file next to the
+// sheet first, then by name through the search paths; without a name, the sheet's own name
+// with ".png".
+std::string textureNamedBy(const ValueMap& sheet, const std::string& plistPath,
+                           const std::string& plist) {
+    static const ValueMap none;
+    auto metadataEntry = sheet.find("metadata");
+    const ValueMap& metadata =
+        metadataEntry == sheet.end() ? none : metadataEntry->second.asValueMap();
+    auto named = metadata.find("textureFileName");
+    if (named == metadata.end()) {
+        named = metadata.find("realTextureFileName");
+    }
+    std::string candidates[2];
+    if (named != metadata.end() && !named->second.asString().empty()) {
+        candidates[0] = folderOf(plistPath) + named->second.asString();
+        candidates[1] = named->second.asString();
+    } else {
+        candidates[0] = withPngExtension(plistPath);
+        candidates[1] = withPngExtension(plist);
+    }
+    return FileUtils::getInstance().isFileExist(candidates[0]) ? candidates[0] : candidates[1];
+}
+
 struct FrameGeometry {
     Rect rect;
     bool rotated = false;
@@ -130,6 +154,15 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    return addSheet(plist, nullptr);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
+                                               const std::string& textureFile) {
+    return addSheet(plist, &textureFile);
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plist, const std::string* textureFile) {
     FileUtils& files = FileUtils::getInstance();
     std::string plistPath = files.fullPathForFilename(plist);
     if (plistPath.empty()) {
@@ -140,21 +173,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return true;
     }
     ValueMap sheet = files.getValueMapFromFile(plistPath);
-    const ValueMap& metadata = sheet["metadata"].asValueMap();
-    auto named = metadata.find("textureFileName");
-    if (named == metadata.end()) {
-        named = metadata.find("realTextureFileName");
-    }
-    // The texture is looked for next to the sheet first, then by name through the search paths.
-    std::string candidates[2];
-    if (named != metadata.end() && !named->second.asString().empty()) {
-        candidates[0] = folderOf(plistPath) + named->second.asString();
-        candidates[1] = named->second.asString();
-    } else {
-        candidates[0] = withPngExtension(plistPath);
-        candidates[1] = withPngExtension(plist);
-    }
-    std::string textureName = files.isFileExist(candidates[0]) ? candidates[0] : candidates[1];
+    std::string textureName =
+        textureFile != nullptr ? *textureFile : textureNamedBy(sheet, plistPath, plist);
     Texture2D* texture = TextureCache::getInstance().addImage(textureName);
     if (texture == nullptr) {
         logError("SpriteFrameCache: sheet '%s' has no readable texture '%s'", plist.c_str(),
@@ -162,26 +182,6 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         return false;
     }
     return addFrames(plistPath, sheet, texture);
-}
-
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
-                                               const std::string& textureFile) {
-    FileUtils& files = FileUtils::getInstance();
-    std::string plistPath = files.fullPathForFilename(plist);
-    if (plistPath.empty()) {
-        logError("SpriteFrameCache: sheet '%s' not found", plist.c_str());
-        return false;
-    }
-    if (loadedSheets.count(plistPath) != 0) {
-        return true;
-    }
-    Texture2D* texture = TextureCache::getInstance().addImage(textureFile);
-    if (texture == nullptr) {
-        logError("SpriteFrameCache: sheet '%s' has no readable texture '%s'", plist.c_str(),
-                 textureFile.c_str());
-        return false;
-    }
-    return addFrames(plistPath, files.getValueMapFromFile(plistPath), texture);
 }
 
 bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& sheet,

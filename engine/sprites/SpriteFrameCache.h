@@ -38,6 +38,8 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    // Both ways of adding a sheet; a null `textureFile` takes the texture the sheet names.
+    bool addSheet(const std::string& plist, const std::string* textureFile);
     bool addFrames(const std::string& plistPath, const ValueMap& sheet, Texture2D* texture);
 
     struct Entry {
