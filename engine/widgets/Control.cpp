@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/RefPtr.h"
-#include "engine/director/Director.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/widgets/TouchHit.h"
 
@@ -18,14 +16,8 @@ bool Control::init() {
     if (!Node::init()) {
         return false;
     }
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                        this);
+    trackTouches(this, &Control::onTouchBegan, &Control::onTouchMoved, &Control::onTouchEnded,
+                 &Control::onTouchCancelled);
     return true;
 }
 

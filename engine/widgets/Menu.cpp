@@ -1,7 +1,6 @@
 #include "engine/widgets/Menu.h"
 
 #include "engine/director/Director.h"
-#include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/Touch.h"
 #include "engine/widgets/TouchHit.h"
 
@@ -28,14 +27,8 @@ bool Menu::init(const std::vector<MenuItem*>& items) {
     for (MenuItem* item : items) {
         addItem(item);
     }
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
-    listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
-    listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
-    listener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
-                                                                                        this);
+    trackTouches(this, &Menu::onTouchBegan, &Menu::onTouchMoved, &Menu::onTouchEnded,
+                 &Menu::onTouchCancelled);
     return true;
 }
 

@@ -8,7 +8,6 @@
 
 namespace engine {
 
-class EventListenerTouchOneByOne;
 class Touch;
 
 // Holds menu items and presses them. It is window-sized, ignores its anchor and sits with its

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/widgets/TouchHit.h"
@@ -33,13 +32,11 @@ bool ScrollView::init(const Size& viewSize, Node* newContainer) {
     setViewSize(viewSize);
     setContainer(newContainer ? newContainer : Node::create());
     listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
     listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](Touch*, Event*) { onTouchEnded(); };
     listener->onTouchCancelled = [this](Touch*, Event*) { onTouchEnded(); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-        listener.get(), this);
+    addSwallowingTouchListener(this, listener.get());
     return true;
 }
 
