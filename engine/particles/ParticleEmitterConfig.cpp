@@ -13,14 +13,66 @@ constexpr int kBlendOne = 1;  // the destination factor that makes a blend addit
 // A file may ask for any count; more than this would only exhaust memory.
 constexpr int kMaxParticles = 10000;
 
-float number(const ValueMap& map, const char* key, float fallback = 0) {
+using Config = ParticleEmitterConfig;
+
+// The plain numbers of a file and the fields they fill; a missing one reads as 0.
+struct NumberKey {
+    const char* key;
+    float Config::*field;
+};
+constexpr NumberKey kNumberKeys[] = {
+    {"angle", &Config::angle},
+    {"angleVariance", &Config::angleVariance},
+    {"startParticleSize", &Config::startSize},
+    {"startParticleSizeVariance", &Config::startSizeVariance},
+    {"finishParticleSize", &Config::endSize},
+    {"finishParticleSizeVariance", &Config::endSizeVariance},
+    {"rotationStart", &Config::startSpin},
+    {"rotationStartVariance", &Config::startSpinVariance},
+    {"rotationEnd", &Config::endSpin},
+    {"rotationEndVariance", &Config::endSpinVariance},
+    {"speed", &Config::speed},
+    {"speedVariance", &Config::speedVariance},
+    {"radialAcceleration", &Config::radialAcceleration},
+    {"radialAccelVariance", &Config::radialAccelerationVariance},
+    {"tangentialAcceleration", &Config::tangentialAcceleration},
+    {"tangentialAccelVariance", &Config::tangentialAccelerationVariance},
+    // The file's "maxRadius" is where a particle starts and "minRadius" where it ends.
+    {"maxRadius", &Config::startRadius},
+    {"maxRadiusVariance", &Config::startRadiusVariance},
+    {"minRadius", &Config::endRadius},
+    {"minRadiusVariance", &Config::endRadiusVariance},
+    {"rotatePerSecond", &Config::rotatePerSecond},
+    {"rotatePerSecondVariance", &Config::rotatePerSecondVariance},
+    {"particleLifespanVariance", &Config::lifeVariance},
+};
+
+// Colours are four numbers "<prefix>Red", "<prefix>Green", "<prefix>Blue", "<prefix>Alpha".
+struct ColorKey {
+    const char* prefix;
+    Color4F Config::*field;
+};
+constexpr ColorKey kColorKeys[] = {
+    {"startColor", &Config::startColor},
+    {"startColorVariance", &Config::startColorVariance},
+    {"finishColor", &Config::endColor},
+    {"finishColorVariance", &Config::endColorVariance},
+};
+
+// Points are two numbers "<prefix>x" and "<prefix>y".
+struct PointKey {
+    const char* prefix;
+    Vec2 Config::*field;
+};
+constexpr PointKey kPointKeys[] = {
+    {"sourcePosition", &Config::sourcePosition},
+    {"sourcePositionVariance", &Config::positionVariance},
+    {"gravity", &Config::gravity},
+};
+
+float number(const ValueMap& map, const std::string& key, float fallback = 0) {
     auto found = map.find(key);
     return found == map.end() ? fallback : found->second.asFloat(fallback);
-}
-
-Color4F color(const ValueMap& map, const std::string& prefix) {
-    return {number(map, (prefix + "Red").c_str()), number(map, (prefix + "Green").c_str()),
-            number(map, (prefix + "Blue").c_str()), number(map, (prefix + "Alpha").c_str())};
 }
 
 std::string text(const ValueMap& map, const char* key) {
@@ -51,8 +103,18 @@ bool ParticleEmitterConfig::fromValueMap(const ValueMap& map, const std::string&
         return false;
     }
     config.totalParticles = static_cast<int>(std::min<float>(total, kMaxParticles));
-    config.angle = number(map, "angle");
-    config.angleVariance = number(map, "angleVariance");
+    for (const NumberKey& entry : kNumberKeys) {
+        config.*entry.field = number(map, entry.key);
+    }
+    for (const ColorKey& entry : kColorKeys) {
+        const std::string prefix = entry.prefix;
+        config.*entry.field = {number(map, prefix + "Red"), number(map, prefix + "Green"),
+                               number(map, prefix + "Blue"), number(map, prefix + "Alpha")};
+    }
+    for (const PointKey& entry : kPointKeys) {
+        const std::string prefix = entry.prefix;
+        config.*entry.field = Vec2(number(map, prefix + "x"), number(map, prefix + "y"));
+    }
     config.duration = number(map, "duration", kDurationInfinity);
     if (config.duration < 0) {
         config.duration = kDurationInfinity;
@@ -60,44 +122,12 @@ bool ParticleEmitterConfig::fromValueMap(const ValueMap& map, const std::string&
     config.blend = static_cast<int>(number(map, "blendFuncDestination")) == kBlendOne
                        ? BlendMode::Additive
                        : BlendMode::Normal;
-    config.startColor = color(map, "startColor");
-    config.startColorVariance = color(map, "startColorVariance");
-    config.endColor = color(map, "finishColor");
-    config.endColorVariance = color(map, "finishColorVariance");
-    config.startSize = number(map, "startParticleSize");
-    config.startSizeVariance = number(map, "startParticleSizeVariance");
-    config.endSize = number(map, "finishParticleSize");
-    config.endSizeVariance = number(map, "finishParticleSizeVariance");
-    config.sourcePosition = Vec2(number(map, "sourcePositionx"), number(map, "sourcePositiony"));
-    config.positionVariance =
-        Vec2(number(map, "sourcePositionVariancex"), number(map, "sourcePositionVariancey"));
-    config.startSpin = number(map, "rotationStart");
-    config.startSpinVariance = number(map, "rotationStartVariance");
-    config.endSpin = number(map, "rotationEnd");
-    config.endSpinVariance = number(map, "rotationEndVariance");
     config.positionType = static_cast<int>(number(map, "positionType")) == 2 ? PositionType::Grouped
                                                                              : PositionType::Free;
-
     config.mode = static_cast<int>(number(map, "emitterType")) == 1 ? Mode::Radius : Mode::Gravity;
-    config.gravity = Vec2(number(map, "gravityx"), number(map, "gravityy"));
-    config.speed = number(map, "speed");
-    config.speedVariance = number(map, "speedVariance");
-    config.radialAcceleration = number(map, "radialAcceleration");
-    config.radialAccelerationVariance = number(map, "radialAccelVariance");
-    config.tangentialAcceleration = number(map, "tangentialAcceleration");
-    config.tangentialAccelerationVariance = number(map, "tangentialAccelVariance");
     auto rotationIsDir = map.find("rotationIsDir");
     config.rotationIsDirection = rotationIsDir != map.end() && rotationIsDir->second.asBool();
-    // The file's "maxRadius" is where a particle starts and "minRadius" where it ends.
-    config.startRadius = number(map, "maxRadius");
-    config.startRadiusVariance = number(map, "maxRadiusVariance");
-    config.endRadius = number(map, "minRadius");
-    config.endRadiusVariance = number(map, "minRadiusVariance");
-    config.rotatePerSecond = number(map, "rotatePerSecond");
-    config.rotatePerSecondVariance = number(map, "rotatePerSecondVariance");
-
     config.life = std::max(0.0f, number(map, "particleLifespan"));
-    config.lifeVariance = number(map, "particleLifespanVariance");
     // Without an explicit rate the emitter keeps the pool full: one life's worth of particles.
     const float rate = number(map, "emissionRate", -1);
     if (rate >= 0) {

@@ -56,8 +56,11 @@ struct ParticleEmitterConfig {
     std::string textureImageData;  // base64 text (or raw bytes) of a PNG, gzip'd or not
 
     // Reads the dictionary of a particle-designer property list ("maxParticles", "angle",
-    // "emitterType", "startColorRed", ...). Missing keys keep their defaults; `name` only labels
-    // the error. False (one error line) when the dictionary has no particles to make.
+    // "emitterType", "startColorRed", ...). A missing number reads as 0 (a missing colour as
+    // transparent black), except that a missing "duration" emits until stopped and a missing
+    // "emissionRate" keeps the pool full; `name` only labels the error. False (one error line)
+    // when the dictionary has no particles to make or a number that is not finite. Pure: any
+    // thread may call it.
     static bool fromValueMap(const ValueMap& map, const std::string& name,
                              ParticleEmitterConfig& out);
 };

@@ -69,6 +69,8 @@ TEST_F(ParticleSystemTest, ParticleFileParametersArriveInTheEmitter) {
     EXPECT_FLOAT_EQ(c.endSize, 2);
     EXPECT_FLOAT_EQ(c.endSizeVariance, 1);
     EXPECT_EQ(c.positionVariance, Vec2(6, 3));
+    EXPECT_EQ(c.positionType, ParticleEmitterConfig::PositionType::Free);
+    EXPECT_FALSE(c.rotationIsDirection);
     EXPECT_FLOAT_EQ(c.startSpin, 10);
     EXPECT_FLOAT_EQ(c.startSpinVariance, 5);
     EXPECT_FLOAT_EQ(c.endSpin, 180);
@@ -95,8 +97,13 @@ TEST_F(ParticleSystemTest, ParticleFileParametersArriveInTheEmitter) {
     const ParticleEmitterConfig& o = orbit->getConfig();
     EXPECT_EQ(o.mode, ParticleEmitterConfig::Mode::Radius);
     EXPECT_FLOAT_EQ(o.startRadius, 40);
+    EXPECT_FLOAT_EQ(o.startRadiusVariance, 3);
     EXPECT_FLOAT_EQ(o.endRadius, 10);
+    EXPECT_FLOAT_EQ(o.endRadiusVariance, 2);
     EXPECT_FLOAT_EQ(o.rotatePerSecond, 90);
+    EXPECT_FLOAT_EQ(o.rotatePerSecondVariance, 15);
+    EXPECT_EQ(o.positionType, ParticleEmitterConfig::PositionType::Grouped);
+    EXPECT_TRUE(o.rotationIsDirection);
     EXPECT_FLOAT_EQ(o.duration, ParticleEmitterConfig::kDurationInfinity);
     EXPECT_EQ(o.blend, BlendMode::Normal);
     EXPECT_FLOAT_EQ(o.endSize, ParticleEmitterConfig::kStartSizeEqualToEndSize);
