@@ -3,6 +3,7 @@
 #include "DialogButtons.h"
 #include "GetJarsFreeLayer.h"
 #include "SceneFile.h"
+#include "SceneSelector.h"
 #include "Toast.h"
 
 GetCoinsLayout* GetCoinsLayout::getLayer() {
@@ -28,12 +29,8 @@ std::function<void(engine::Ref*)> GetCoinsLayout::onResolveMenuItemSelector(engi
 
 std::function<void(engine::Ref*, engine::ControlEvent)> GetCoinsLayout::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
-    if (target == this && name == "onButtonClicked") {
-        return [this](engine::Ref* sender, engine::ControlEvent event) {
-            onButtonClicked(sender, event);
-        };
-    }
-    return nullptr;
+    return resolveSceneSelector(this, target, name,
+                                sceneSelector("onButtonClicked", &GetCoinsLayout::onButtonClicked));
 }
 
 bool GetCoinsLayout::onAssignMember(engine::Ref*, const std::string&, engine::Node*) {

@@ -4,6 +4,7 @@
 #include "LocalizedString.h"
 #include "SceneFile.h"
 #include "SceneMember.h"
+#include "SceneSelector.h"
 #include "engine/labels/Label.h"
 
 GetJarsFreeLayer* GetJarsFreeLayer::getLayer() {
@@ -22,26 +23,14 @@ std::function<void(engine::Ref*)> GetJarsFreeLayer::onResolveMenuItemSelector(en
 
 std::function<void(engine::Ref*, engine::ControlEvent)> GetJarsFreeLayer::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
-    if (target == this && name == "onButtonClicked") {
-        return [this](engine::Ref* sender, engine::ControlEvent event) {
-            onButtonClicked(sender, event);
-        };
-    }
-    return nullptr;
+    return resolveSceneSelector(
+        this, target, name, sceneSelector("onButtonClicked", &GetJarsFreeLayer::onButtonClicked));
 }
 
 bool GetJarsFreeLayer::onAssignMember(engine::Ref* target, const std::string& memberName,
                                       engine::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    if (memberName == "nodes") {
-        return bindSceneMember(node, nodes, memberName);
-    }
-    if (memberName == "txtInfo") {
-        return bindSceneMember(node, txtInfo, memberName);
-    }
-    return false;
+    return target == this && bindSceneMembers(node, memberName, sceneMember("nodes", nodes),
+                                              sceneMember("txtInfo", txtInfo));
 }
 
 void GetJarsFreeLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {

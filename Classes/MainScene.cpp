@@ -11,6 +11,7 @@
 #include "PauseLayer.h"
 #include "SceneFile.h"
 #include "SceneMember.h"
+#include "SceneSelector.h"
 #include "Toast.h"
 #include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/audio/Audio.h"
@@ -88,52 +89,24 @@ void MainScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Ev
 
 std::function<void(engine::Ref*)> MainScene::onResolveMenuItemSelector(engine::Ref* target,
                                                                        const std::string& name) {
-    if (target == this && name == "onMenuClicked") {
-        return [this](engine::Ref* sender) { onMenuClicked(sender); };
-    }
-    return nullptr;
+    return resolveSceneSelector(this, target, name,
+                                sceneSelector("onMenuClicked", &MainScene::onMenuClicked));
 }
 
 std::function<void(engine::Ref*, engine::ControlEvent)> MainScene::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
-    if (target == this && name == "onHelpConfirm") {
-        return [this](engine::Ref* sender, engine::ControlEvent event) {
-            onHelpConfirm(sender, event);
-        };
-    }
-    return nullptr;
+    return resolveSceneSelector(this, target, name,
+                                sceneSelector("onHelpConfirm", &MainScene::onHelpConfirm));
 }
 
 bool MainScene::onAssignMember(engine::Ref* target, const std::string& memberName,
                                engine::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    if (memberName == "menu") {
-        return bindSceneMember(node, menu, memberName);
-    }
-    if (memberName == "menuBottom") {
-        return bindSceneMember(node, menuBottom, memberName);
-    }
-    if (memberName == "layerHelp") {
-        return bindSceneMember(node, layerHelp, memberName);
-    }
-    if (memberName == "lbHelpTitle") {
-        return bindSceneMember(node, lbHelpTitle, memberName);
-    }
-    if (memberName == "lbHelpContent") {
-        return bindSceneMember(node, lbHelpContent, memberName);
-    }
-    if (memberName == "btnHelpOk") {
-        return bindSceneMember(node, btnHelpOk, memberName);
-    }
-    if (memberName == "nodeCenter") {
-        return bindSceneMember(node, nodeCenter, memberName);
-    }
-    if (memberName == "logo") {
-        return bindSceneMember(node, logo, memberName);
-    }
-    return false;
+    return target == this &&
+           bindSceneMembers(
+               node, memberName, sceneMember("menu", menu), sceneMember("menuBottom", menuBottom),
+               sceneMember("layerHelp", layerHelp), sceneMember("lbHelpTitle", lbHelpTitle),
+               sceneMember("lbHelpContent", lbHelpContent), sceneMember("btnHelpOk", btnHelpOk),
+               sceneMember("nodeCenter", nodeCenter), sceneMember("logo", logo));
 }
 
 void MainScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {

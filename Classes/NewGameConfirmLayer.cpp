@@ -6,6 +6,7 @@
 #include "LocalizedString.h"
 #include "SceneFile.h"
 #include "SceneMember.h"
+#include "SceneSelector.h"
 #include "engine/labels/Label.h"
 #include "engine/widgets/ControlButton.h"
 
@@ -25,29 +26,17 @@ std::function<void(engine::Ref*)> NewGameConfirmLayer::onResolveMenuItemSelector
 
 std::function<void(engine::Ref*, engine::ControlEvent)>
 NewGameConfirmLayer::onResolveControlSelector(engine::Ref* target, const std::string& name) {
-    if (target == this && name == "onButtonClicked") {
-        return [this](engine::Ref* sender, engine::ControlEvent event) {
-            onButtonClicked(sender, event);
-        };
-    }
-    return nullptr;
+    return resolveSceneSelector(
+        this, target, name,
+        sceneSelector("onButtonClicked", &NewGameConfirmLayer::onButtonClicked));
 }
 
 bool NewGameConfirmLayer::onAssignMember(engine::Ref* target, const std::string& memberName,
                                          engine::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    if (memberName == "btnConfirm") {
-        return bindSceneMember(node, btnConfirm, memberName);
-    }
-    if (memberName == "btnCancel") {
-        return bindSceneMember(node, btnCancel, memberName);
-    }
-    if (memberName == "lbContent") {
-        return bindSceneMember(node, lbContent, memberName);
-    }
-    return false;
+    return target == this &&
+           bindSceneMembers(node, memberName, sceneMember("btnConfirm", btnConfirm),
+                            sceneMember("btnCancel", btnCancel),
+                            sceneMember("lbContent", lbContent));
 }
 
 void NewGameConfirmLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {

@@ -5,6 +5,7 @@
 #include "LocalizedString.h"
 #include "SceneFile.h"
 #include "SceneMember.h"
+#include "SceneSelector.h"
 #include "engine/labels/Label.h"
 #include "engine/widgets/ControlButton.h"
 
@@ -29,37 +30,17 @@ std::function<void(engine::Ref*)> NoCoinsLayout::onResolveMenuItemSelector(engin
 
 std::function<void(engine::Ref*, engine::ControlEvent)> NoCoinsLayout::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
-    if (target != this) {
-        return nullptr;
-    }
-    if (name == "onConfirmClicked") {
-        return [this](engine::Ref* sender, engine::ControlEvent event) {
-            onConfirmClicked(sender, event);
-        };
-    }
-    if (name == "onCancelClicked") {
-        return [this](engine::Ref* sender, engine::ControlEvent event) {
-            onCancelClicked(sender, event);
-        };
-    }
-    return nullptr;
+    return resolveSceneSelector(this, target, name,
+                                sceneSelector("onConfirmClicked", &NoCoinsLayout::onConfirmClicked),
+                                sceneSelector("onCancelClicked", &NoCoinsLayout::onCancelClicked));
 }
 
 bool NoCoinsLayout::onAssignMember(engine::Ref* target, const std::string& memberName,
                                    engine::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    if (memberName == "btnConfirm") {
-        return bindSceneMember(node, btnConfirm, memberName);
-    }
-    if (memberName == "btnCancel") {
-        return bindSceneMember(node, btnCancel, memberName);
-    }
-    if (memberName == "lbContent") {
-        return bindSceneMember(node, lbContent, memberName);
-    }
-    return false;
+    return target == this &&
+           bindSceneMembers(node, memberName, sceneMember("btnConfirm", btnConfirm),
+                            sceneMember("btnCancel", btnCancel),
+                            sceneMember("lbContent", lbContent));
 }
 
 void NoCoinsLayout::onNodeLoaded(engine::Node*, engine::NodeLoader*) {

@@ -7,6 +7,7 @@
 #include "MainScene.h"
 #include "SceneFile.h"
 #include "SceneMember.h"
+#include "SceneSelector.h"
 #include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/labels/Label.h"
@@ -39,29 +40,15 @@ std::function<void(engine::Ref*)> PauseLayer::onResolveMenuItemSelector(engine::
 
 std::function<void(engine::Ref*, engine::ControlEvent)> PauseLayer::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
-    if (target == this && name == "onButtonClicked") {
-        return [this](engine::Ref* sender, engine::ControlEvent event) {
-            onButtonClicked(sender, event);
-        };
-    }
-    return nullptr;
+    return resolveSceneSelector(this, target, name,
+                                sceneSelector("onButtonClicked", &PauseLayer::onButtonClicked));
 }
 
 bool PauseLayer::onAssignMember(engine::Ref* target, const std::string& memberName,
                                 engine::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    if (memberName == "layerButtons") {
-        return bindSceneMember(node, layerButtons, memberName);
-    }
-    if (memberName == "lbSound") {
-        return bindSceneMember(node, lbSound, memberName);
-    }
-    if (memberName == "lbMusic") {
-        return bindSceneMember(node, lbMusic, memberName);
-    }
-    return false;
+    return target == this &&
+           bindSceneMembers(node, memberName, sceneMember("layerButtons", layerButtons),
+                            sceneMember("lbSound", lbSound), sceneMember("lbMusic", lbMusic));
 }
 
 void PauseLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {

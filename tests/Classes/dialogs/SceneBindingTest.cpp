@@ -47,7 +47,7 @@ TEST_F(BrokenSceneFileTest, AMemberOfTheWrongKindIsLoggedWithItsSourceLineAndSta
     std::string errors = ::testing::internal::GetCapturedStderr();
     ASSERT_NE(dialog, nullptr) << errors;
 
-    int line = lineHolding("Classes/PauseLayer.cpp", "bindSceneMember(node, lbSound,");
+    int line = lineHolding("Classes/PauseLayer.cpp", "sceneMember(\"lbSound\", lbSound)");
     ASSERT_GT(line, 0);
     EXPECT_EQ(errors, "Classes/PauseLayer: onAssignMember: line " + std::to_string(line) +
                           ": member \"lbSound\" is missing or not a label; it stays null\n");
