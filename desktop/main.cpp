@@ -152,6 +152,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         audio.start();
+        // The window shows each frame's changes only, so only they need drawing.
+        renderer.setPartialRedraws(true);
         director.setRenderer(&renderer);
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Renderer.h"
 
@@ -17,8 +18,19 @@ class Image;
 // By default each frame takes the director's frame size and viewport (show-all bars stay black);
 // setting a frame size or viewport by hand stops that (for tests of the renderer alone).
 // The director brackets each frame's drawing with `beginFrame` / `endFrame`. Main thread only.
+//
+// With partial redraws on (the desktop window) a frame is recorded and drawn when it ends, and
+// only where it can differ from the frame before; the other pixels stay as they are, which gives
+// the very picture a whole redraw would, since no pixel depends on how much of the frame is
+// drawn. Textures must then live until `endFrame` (the nodes drawing them keep them).
 class SoftwareRenderer : public Renderer {
 public:
+    void setPartialRedraws(bool on);
+    // The parts of the framebuffer the last frame changed (the whole frame without partial
+    // redraws, or when the size, viewport or clear colour changed), for a window that copies
+    // only those.
+    const std::vector<raster::PixelRect>& getChangedRects() const { return changed; }
+
     // Reallocates (and blackens) the framebuffer when the size changes.
     void setFrameSize(int width, int height);
     // Design point (x, y) lands on the frame pixel (origin.x + x·scaleX, maxY − y·scaleY), with
@@ -54,12 +66,29 @@ public:
     std::uint64_t getFramesDrawn() const { return framesDrawn; }
 
 private:
+    // What the whole picture depends on besides the drawing.
+    struct Look {
+        int width = 0, height = 0;
+        raster::PixelRect viewport;
+        std::uint32_t clear = 0;
+        bool operator==(const Look& o) const;
+    };
+
     raster::Vertex toPixels(const Vertex& vertex, float texelsWide, float texelsHigh) const;
-    bool drawAsRect(const raster::Source* source, const raster::Vertex* v, BlendMode blend);
-    bool drawAsQuad(const raster::Source* source, const raster::Vertex* v, BlendMode blend);
-    raster::Target target();
+    raster::Target target(const raster::PixelRect& clip);
+    raster::PixelRect currentClip() const;
     void resize(int newWidth, int newHeight);
     void applyViewport(const Rect& viewportInPixels, float scaleX, float scaleY);
+    // The pixel work, the same for a frame drawn at once and a recorded one; `region` bounds
+    // what may be touched.
+    void clearRegion(const raster::PixelRect& region);
+    void drawNow(const Texture2D* texture, const raster::Vertex* v, std::size_t count,
+                 BlendMode blend, const raster::PixelRect& clip);
+    void beginMaskNow();
+    void endMaskNow(bool inverted, float alphaThreshold, const raster::PixelRect& region);
+    void popStencilNow();
+    void dropStencils();
+    void drawRecorded(const raster::PixelRect& region);
 
     int width = 0;
     int height = 0;
@@ -70,6 +99,9 @@ private:
     AffineTransform worldToPixel;
     raster::PixelRect viewportPixels;
     std::vector<raster::PixelRect> clips;
+    // What the calls of this frame have opened, to refuse unmatched ones.
+    bool maskOpen = false;
+    std::size_t stencilDepth = 0;
     // Each level holds the combined mask of every stencil pushed so far (1 = may draw).
     std::vector<std::vector<std::uint8_t>> stencils;
     std::vector<std::vector<std::uint8_t>> spareStencils;
@@ -78,6 +110,14 @@ private:
     raster::PixelRect maskBounds;
     std::size_t trianglesDrawn = 0;
     std::uint64_t framesDrawn = 0;
+
+    bool partialRedraws = false;
+    DrawList recording;
+    DrawList previous;
+    Look previousLook;
+    bool previousValid = false;
+    std::vector<raster::Vertex> converted;
+    std::vector<raster::PixelRect> changed;
 };
 
 }  // namespace engine

@@ -24,6 +24,8 @@ bool Texture2D::init(const Image& image) {
         texel = pixel::premultiply(pixel::pack(bytes[0], bytes[1], bytes[2], bytes[3]));
         bytes += 4;
     }
+    static std::uint64_t contents = 0;
+    contentId = ++contents;
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     Size getContentSize() const;
 
     const std::uint32_t* getTexels() const { return texels.data(); }
+    // A number no other texture's texels had in this process, new whenever `init` runs, so a
+    // recorded frame can tell whether it would sample the same picture again.
+    std::uint64_t getContentId() const { return contentId; }
     // The straight-alpha colour of one texel (for tests and hit tests by alpha).
     Color4B getPixel(int x, int y) const;
 
@@ -42,6 +45,7 @@ private:
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> texels;
+    std::uint64_t contentId = 0;
     bool smooth = true;
 };
 

@@ -162,15 +162,32 @@ void SdlWindow::resizeFrame(int windowWidth, int windowHeight) {
     SDL_RenderSetLogicalSize(sdlRenderer, w, h);
 }
 
-void SdlWindow::present(const SoftwareRenderer& renderer) {
+void SdlWindow::present(const SoftwareRenderer& renderer, bool whole) {
     if (renderer.getWidth() <= 0 || renderer.getHeight() <= 0) {
         return;
     }
-    if ((renderer.getWidth() != textureWidth || renderer.getHeight() != textureHeight) &&
-        !makeTexture(renderer.getWidth(), renderer.getHeight())) {
-        return;
+    if ((renderer.getWidth() != textureWidth || renderer.getHeight() != textureHeight)) {
+        if (!makeTexture(renderer.getWidth(), renderer.getHeight())) {
+            return;
+        }
+        whole = true;
     }
-    SDL_UpdateTexture(texture, nullptr, renderer.getPixels(), renderer.getWidth() * 4);
+    int pitch = renderer.getWidth() * 4;
+    if (whole) {
+        SDL_UpdateTexture(texture, nullptr, renderer.getPixels(), pitch);
+    } else {
+        // Only the parts the frame changed; a frame that changed nothing shows nothing new.
+        const std::vector<raster::PixelRect>& changed = renderer.getChangedRects();
+        if (changed.empty()) {
+            return;
+        }
+        for (const raster::PixelRect& r : changed) {
+            SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            const std::uint32_t* first =
+                renderer.getPixels() + static_cast<std::size_t>(r.y0) * renderer.getWidth() + r.x0;
+            SDL_UpdateTexture(texture, &area, first, pitch);
+        }
+    }
     SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
     SDL_RenderClear(sdlRenderer);
     SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
@@ -288,7 +305,7 @@ SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
             break;
         }
         if (exposed && renderer.getFramesDrawn() > 0) {
-            present(renderer);
+            present(renderer, true);
             exposed = false;
         }
         if (!director.isAnimating() && !session.hasPendingReplay()) {
@@ -310,8 +327,9 @@ SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
         }
         session.step();
         if (renderer.getFramesDrawn() != lastDrawn) {
+            // A skipped frame (a window too slow to show every one) leaves changes unshown.
+            present(renderer, renderer.getFramesDrawn() != lastDrawn + 1);
             lastDrawn = renderer.getFramesDrawn();
-            present(renderer);
         }
         double interval = director.getAnimationInterval();
         next += interval;

@@ -49,7 +49,8 @@ public:
 
 private:
     void handle(const SDL_Event& event, RunSession& session);
-    void present(const SoftwareRenderer& renderer);
+    // Copies the frame, or with `whole` false only the parts the renderer says it changed.
+    void present(const SoftwareRenderer& renderer, bool whole);
     bool makeTexture(int width, int height);
     void resizeFrame(int windowWidth, int windowHeight);
 
