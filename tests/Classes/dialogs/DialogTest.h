@@ -11,10 +11,12 @@
 #include "AppDelegate.h"
 #include "Classes/RecordingJavaBridge.h"
 #include "LocalizedString.h"
+#include "Toast.h"
 #include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/labels/Label.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/scene/Node.h"
@@ -42,6 +44,30 @@ inline engine::Node* findNamed(engine::Node* root, const std::string& name) {
 template <typename Kind>
 Kind* findNamedAs(engine::Node* root, const std::string& name) {
     return dynamic_cast<Kind*>(findNamed(root, name));
+}
+
+// The label of `node` when it is a toast (a child at the toasts' z-order), else null.
+inline engine::Label* toastLabelOf(engine::Node* node) {
+    if (node->getLocalZOrder() != Toast::kZOrder) {
+        return nullptr;
+    }
+    for (engine::Node* part : node->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(part)) {
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+// The texts of the toasts showing under `parent`, bottom to top.
+inline std::vector<std::string> toastsUnder(engine::Node* parent) {
+    std::vector<std::string> texts;
+    for (engine::Node* child : parent->getChildren()) {
+        if (engine::Label* label = toastLabelOf(child)) {
+            texts.push_back(label->getString());
+        }
+    }
+    return texts;
 }
 
 // The game's screens as a player meets them: the headless engine stepping real frames, pictures

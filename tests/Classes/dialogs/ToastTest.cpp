@@ -10,30 +10,11 @@ namespace {
 
 class ToastTest : public DialogTest {
 protected:
-    // The texts of the toasts showing under `parent`, bottom to top.
-    static std::vector<std::string> toastsUnder(engine::Node* parent) {
-        std::vector<std::string> texts;
-        for (engine::Node* child : parent->getChildren()) {
-            if (child->getLocalZOrder() != Toast::kZOrder) {
-                continue;
-            }
-            for (engine::Node* part : child->getChildren()) {
-                if (auto* label = dynamic_cast<engine::Label*>(part)) {
-                    texts.push_back(label->getString());
-                }
-            }
-        }
-        return texts;
-    }
-
     static engine::Node* toastShowing(engine::Node* parent, const std::string& text) {
         for (engine::Node* child : parent->getChildren()) {
-            for (engine::Node* part : child->getChildren()) {
-                auto* label = dynamic_cast<engine::Label*>(part);
-                if (child->getLocalZOrder() == Toast::kZOrder && label != nullptr &&
-                    label->getString() == text) {
-                    return child;
-                }
+            auto* label = toastLabelOf(child);
+            if (label != nullptr && label->getString() == text) {
+                return child;
             }
         }
         return nullptr;

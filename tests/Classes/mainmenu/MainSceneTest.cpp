@@ -55,18 +55,7 @@ protected:
     }
 
     // The texts of the toasts showing over the menu.
-    Strings toasts() {
-        Strings texts;
-        for (engine::Node* child : runningScene()->getChildren()) {
-            for (engine::Node* part : child->getChildren()) {
-                auto* label = dynamic_cast<engine::Label*>(part);
-                if (child->getLocalZOrder() == 1000 && label != nullptr) {
-                    texts.push_back(label->getString());
-                }
-            }
-        }
-        return texts;
-    }
+    Strings toasts() { return toastsUnder(runningScene()); }
 };
 
 TEST_F(MainSceneTest, OpensWithItsTextsStarsMusicBandAndScaledCentre) {
@@ -147,6 +136,7 @@ TEST_F(MainSceneTest, EveryMenuTagDoesWhatItsEntryPromises) {
         java.messages.clear();
         analytics.clearRecordedEvents();
         audio().clear();
+        const std::size_t childrenBefore = menu->getChildrenCount();
         engine::RefPtr<engine::Node> sender(engine::Node::create());
         sender->setTag(c.tag);
         menu->onMenuClicked(sender.get());
@@ -155,7 +145,8 @@ TEST_F(MainSceneTest, EveryMenuTagDoesWhatItsEntryPromises) {
         EXPECT_EQ(eventNames(), c.events) << "tag " << c.tag;
         EXPECT_EQ(audio().effectsPlayed(), Strings{"sounds/button_click.wav"}) << "tag " << c.tag;
         EXPECT_EQ(runningScene(), scene) << "tag " << c.tag << " stays on the menu";
-        EXPECT_EQ(menu->getChildrenCount(), scene->getChildren().front()->getChildrenCount());
+        EXPECT_EQ(menu->getChildrenCount(), childrenBefore) << "tag " << c.tag << " opens nothing";
+        EXPECT_EQ(toastsUnder(scene), Strings{}) << "tag " << c.tag;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/FileUtils.h"
@@ -37,34 +38,24 @@
 
 namespace scenefiletest {
 
+template <typename Kind>
+bool isKind(engine::Node* node) {
+    return dynamic_cast<Kind*>(node) != nullptr;
+}
+
 // The kind of a node as a dialog would check it before binding it.
 inline std::string kindOf(engine::Node* node) {
-    if (dynamic_cast<engine::ControlButton*>(node)) {
-        return "button";
-    }
-    if (dynamic_cast<engine::ParticleSystem*>(node)) {
-        return "particles";
-    }
-    if (dynamic_cast<engine::ScrollView*>(node)) {
-        return "scroll view";
-    }
-    if (dynamic_cast<engine::Label*>(node)) {
-        return "label";
-    }
-    if (dynamic_cast<engine::MenuItemImage*>(node)) {
-        return "menu item";
-    }
-    if (dynamic_cast<engine::Menu*>(node)) {
-        return "menu";
-    }
-    if (dynamic_cast<engine::LayerColor*>(node)) {
-        return "colour layer";
-    }
-    if (dynamic_cast<engine::Sprite*>(node)) {
-        return "sprite";
-    }
-    if (dynamic_cast<engine::Scale9Sprite*>(node)) {
-        return "nine-slice";
+    const std::pair<bool (*)(engine::Node*), const char*> kinds[] = {
+        {isKind<engine::ControlButton>, "button"},    {isKind<engine::ParticleSystem>, "particles"},
+        {isKind<engine::ScrollView>, "scroll view"},  {isKind<engine::Label>, "label"},
+        {isKind<engine::MenuItemImage>, "menu item"}, {isKind<engine::Menu>, "menu"},
+        {isKind<engine::LayerColor>, "colour layer"}, {isKind<engine::Sprite>, "sprite"},
+        {isKind<engine::Scale9Sprite>, "nine-slice"},
+    };
+    for (const auto& [matches, name] : kinds) {
+        if (matches(node)) {
+            return name;
+        }
     }
     return "node";
 }
