@@ -14,7 +14,16 @@ DeferredAudio::~DeferredAudio() {
 }
 
 void DeferredAudio::start() {
-    opener = std::thread([this] { opened = engine::sdl::SdlAudio::open(); });
+    opener = std::thread([this] {
+        opened = engine::sdl::SdlAudio::open();
+        done.store(true, std::memory_order_release);
+    });
+}
+
+void DeferredAudio::installIfOpen() {
+    if (done.load(std::memory_order_acquire)) {
+        install();
+    }
 }
 
 void DeferredAudio::install() {

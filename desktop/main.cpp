@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
     auto afterFrame = [&] {
         trace.write(session.getFrame(), director.getRunningScene());
         if (window && window->getPresentedFrames() > 0) {
-            audio.install();
+            audio.installIfOpen();
         }
         if (options.exitAfterFirstFrame && (options.headless || window->getPresentedFrames() > 0)) {
             return true;
