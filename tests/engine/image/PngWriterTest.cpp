@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/files/ScratchFolder.h"
 #include "engine/image/PngWriter.h"
 
 namespace {
@@ -98,20 +98,17 @@ TEST(PngWriter, RefusesSizesItCannotEncode) {
 }
 
 TEST(PngWriter, WritesAFileAndReportsAnUnwritablePath) {
-    char pattern[] = "/tmp/jellyrun-png-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string folder = pattern;
+    ScratchFolder folder;
     std::vector<std::uint8_t> pixels = makePixels(5, 4, 3);
 
-    std::string path = folder + "/picture.png";
+    std::string path = folder.file("picture.png");
     ASSERT_TRUE(engine::PngWriter::writeFile(path, pixels.data(), 5, 4));
     EXPECT_EQ(std::filesystem::file_size(path),
               engine::PngWriter::encode(pixels.data(), 5, 4).size());
     EXPECT_FALSE(
-        engine::PngWriter::writeFile(folder + "/missing/picture.png", pixels.data(), 5, 4));
-    EXPECT_FALSE(engine::PngWriter::writeFile(folder + "/empty.png", pixels.data(), 0, 4));
-    EXPECT_FALSE(std::filesystem::exists(folder + "/empty.png"));
-    std::filesystem::remove_all(folder);
+        engine::PngWriter::writeFile(folder.file("missing/picture.png"), pixels.data(), 5, 4));
+    EXPECT_FALSE(engine::PngWriter::writeFile(folder.file("empty.png"), pixels.data(), 0, 4));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("empty.png")));
 }
 
 }  // namespace

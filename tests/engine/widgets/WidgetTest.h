@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/director/Director.h"
@@ -42,6 +43,11 @@ inline engine::Image makeImage(int width, int height,
         }
     }
     return engine::Image(width, height, std::move(bytes));
+}
+
+// Every pixel of one colour.
+inline std::function<Color4B(int, int)> solid(Color4B colour) {
+    return [colour](int, int) { return colour; };
 }
 
 // Three bands of a colour each way: 4-pixel corners and edges around a centre, every one of the
@@ -167,11 +173,7 @@ private:
                               }),
                     "digits_green.png");
         // The bitmap font's page: 64 × 64 of opaque white glyph boxes.
-        savePicture(makeImage(64, 64,
-                              [](int, int) {
-                                  return Color4B{255, 255, 255, 255};
-                              }),
-                    "font_page.png");
+        savePicture(makeImage(64, 64, solid({255, 255, 255, 255})), "font_page.png");
         // A soft round particle.
         savePicture(
             makeImage(
@@ -189,21 +191,14 @@ private:
                               }),
                     "bar.png");
         // Menu and button states: solid colours.
-        savePicture(makeImage(40, 20,
-                              [](int, int) {
-                                  return Color4B{200, 0, 0, 255};
-                              }),
-                    "item_normal.png");
-        savePicture(makeImage(40, 20,
-                              [](int, int) {
-                                  return Color4B{0, 200, 0, 255};
-                              }),
-                    "item_selected.png");
-        savePicture(makeImage(40, 20,
-                              [](int, int) {
-                                  return Color4B{90, 90, 90, 255};
-                              }),
-                    "item_disabled.png");
+        const std::pair<const char*, Color4B> states[] = {
+            {"item_normal.png", {200, 0, 0, 255}},
+            {"item_selected.png", {0, 200, 0, 255}},
+            {"item_disabled.png", {90, 90, 90, 255}},
+        };
+        for (const auto& [name, colour] : states) {
+            savePicture(makeImage(40, 20, solid(colour)), name);
+        }
     }
 
     std::unique_ptr<engine::sdl::SdlFontRasterizer> rasterizer;
