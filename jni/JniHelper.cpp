@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/labels/Utf8.h"
 
 namespace {
 
@@ -25,24 +26,6 @@ void makeDetachKey() {
     pthread_key_create(&detachKey, detachThread);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 void appendUtf16(std::vector<jchar>& out, char32_t c) {
     if (c < 0x10000) {
         out.push_back(static_cast<jchar>(c));
@@ -51,37 +34,6 @@ void appendUtf16(std::vector<jchar>& out, char32_t c) {
         out.push_back(static_cast<jchar>(0xD800 | (c >> 10)));
         out.push_back(static_cast<jchar>(0xDC00 | (c & 0x3FF)));
     }
-}
-
-// Decodes one code point at `i`, advancing it; malformed sequences give U+FFFD.
-char32_t decodeUtf8(const std::string& text, std::size_t& i) {
-    auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    unsigned char lead = byte(i++);
-    int extra = -1;
-    if (lead < 0x80) {
-        extra = 0;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3;
-    }
-    if (extra < 0) {
-        return 0xFFFD;
-    }
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) {
-            return 0xFFFD;
-        }
-        c = (c << 6) | (byte(i++) & 0x3F);
-    }
-    static const char32_t minimum[] = {0, 0x80, 0x800, 0x10000};
-    if (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0xFFFD;
-    }
-    return c;
 }
 
 }  // namespace
@@ -257,7 +209,7 @@ std::string JniHelper::toUtf8(JNIEnv* env, jstring text) {
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = 0xFFFD;  // a lone surrogate has no UTF-8 form
         }
-        appendUtf8(out, c);
+        out += engine::utf8::encode(c);
     }
     env->ReleaseStringChars(text, units);
     return out;
@@ -266,8 +218,8 @@ std::string JniHelper::toUtf8(JNIEnv* env, jstring text) {
 jstring JniHelper::newString(JNIEnv* env, const std::string& utf8) {
     std::vector<jchar> units;
     units.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        appendUtf16(units, decodeUtf8(utf8, i));
+    for (char32_t c : engine::utf8::decode(utf8)) {
+        appendUtf16(units, c);
     }
     return env->NewString(units.data(), static_cast<jsize>(units.size()));
 }
