@@ -119,10 +119,6 @@ void Label::setString(const std::string& value) {
     updateLayout();
 }
 
-std::size_t Label::getStringLength() const {
-    return utf8::decode(text).size();
-}
-
 void Label::setSystemFontName(const std::string& name) {
     fontName = name;
     if (kind == Kind::BitmapFont || kind == Kind::CharMap) {

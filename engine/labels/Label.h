@@ -62,8 +62,6 @@ public:
     Kind getKind() const { return kind; }
     void setString(const std::string& text);
     const std::string& getString() const { return text; }
-    // Characters (not bytes) of the text.
-    std::size_t getStringLength() const;
 
     // System and TrueType kinds. A bitmap-font or character-map label given a font name
     // becomes a system-font label.

@@ -62,10 +62,6 @@ void NodeLoaderLibrary::registerNodeLoader(const std::string& className, NodeLoa
     loaders[className] = RefPtr<NodeLoader>(loader);
 }
 
-void NodeLoaderLibrary::unregisterNodeLoader(const std::string& className) {
-    loaders.erase(className);
-}
-
 NodeLoader* NodeLoaderLibrary::getNodeLoader(const std::string& className) const {
     auto found = loaders.find(className);
     return found == loaders.end() ? nullptr : found->second.get();

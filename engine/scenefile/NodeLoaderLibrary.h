@@ -24,9 +24,8 @@ public:
     // "Node", "Layer", "LayerColor", "Sprite", "Scale9Sprite", "LabelTTF", "LabelBMFont",
     // "LabelAtlas", "Menu", "MenuItemImage", "ControlButton", "ParticleSystem", "ScrollView".
     void registerDefaultNodeLoaders();
-    // Replaces a loader already registered under that name.
+    // Replaces a loader already registered under that name; a null loader removes the name.
     void registerNodeLoader(const std::string& className, NodeLoader* loader);
-    void unregisterNodeLoader(const std::string& className);
     // Null when no class of that name is registered.
     NodeLoader* getNodeLoader(const std::string& className) const;
 

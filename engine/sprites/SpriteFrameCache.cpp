@@ -256,15 +256,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     loadedSheets.erase(plistPath);
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    auto found = frames.find(name);
-    if (found != frames.end()) {
-        // The sheet must load again in full the next time it is asked for.
-        loadedSheets.erase(found->second.sheet);
-        frames.erase(found);
-    }
-}
-
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A frame under several names (aliases) is unused when the cache holds all its references.
     std::map<const SpriteFrame*, unsigned> entriesPerFrame;

@@ -32,7 +32,6 @@ public:
 
     void removeSpriteFrames();
     void removeSpriteFramesFromFile(const std::string& plist);
-    void removeSpriteFrameByName(const std::string& name);
     // Drops frames that no sprite shows.
     void removeUnusedSpriteFrames();
 

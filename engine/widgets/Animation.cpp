@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -32,17 +31,6 @@ void Animation::addSpriteFrame(SpriteFrame* frame, float delayUnits) {
         return;
     }
     frames.push_back(Frame{frame, std::max(0.0f, delayUnits)});
-}
-
-bool Animation::addSpriteFrameWithFile(const std::string& filename) {
-    Texture2D* texture = TextureCache::getInstance().addImage(filename);
-    if (!texture) {
-        logError("Animation: picture '%s' for a frame cannot be loaded", filename.c_str());
-        return false;
-    }
-    addSpriteFrame(
-        SpriteFrame::createWithTexture(texture, Rect(Vec2(), texture->getContentSizeInPixels())));
-    return true;
 }
 
 void Animation::setDelayPerUnit(float seconds) {

@@ -29,8 +29,6 @@ public:
     bool init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops);
 
     void addSpriteFrame(SpriteFrame* frame, float delayUnits = 1);
-    // A frame of a whole picture file; false (one error line) when it cannot be loaded.
-    bool addSpriteFrameWithFile(const std::string& filename);
     const std::vector<Frame>& getFrames() const { return frames; }
 
     float getDelayPerUnit() const { return delayPerUnit; }

@@ -134,14 +134,6 @@ void ControlButton::setBackgroundSpriteForState(Scale9Sprite* sprite, ControlSta
     needsLayout();
 }
 
-void ControlButton::setBackgroundSpriteFrameForState(SpriteFrame* frame, ControlState state) {
-    if (!frame) {
-        logError("ControlButton: null background frame");
-        return;
-    }
-    setBackgroundSpriteForState(Scale9Sprite::createWithSpriteFrame(frame), state);
-}
-
 Scale9Sprite* ControlButton::getBackgroundSpriteForState(ControlState state) const {
     Scale9Sprite* const* sprite = lookup(backgrounds, state);
     return sprite ? *sprite : nullptr;

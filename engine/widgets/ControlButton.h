@@ -5,7 +5,6 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/labels/Label.h"
-#include "engine/sprites/SpriteFrame.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Scale9Sprite.h"
 
@@ -45,8 +44,6 @@ public:
     float getTitleTTFSizeForState(ControlState state) const;
 
     void setBackgroundSpriteForState(Scale9Sprite* sprite, ControlState state);
-    // Null (one error line, nothing changed) when the frame is null.
-    void setBackgroundSpriteFrameForState(SpriteFrame* frame, ControlState state);
     Scale9Sprite* getBackgroundSpriteForState(ControlState state) const;
     // The background shown now.
     Scale9Sprite* getBackgroundSprite() const;
