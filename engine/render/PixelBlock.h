@@ -84,6 +84,14 @@ inline Block modulate(Block p, Block q) {
                         divideBy255(oddChannels(p) * oddChannels(q)));
 }
 
+// Straight-alpha words to premultiplied ones (pixel::premultiply).
+inline Block premultiply(Block straight) {
+    Lanes alpha = perWord(straight >> 24);
+    Block full = straight | 0xFF000000u;
+    return fromChannels(divideBy255(evenChannels(full) * alpha),
+                        divideBy255(oddChannels(full) * alpha));
+}
+
 inline Block blendNormal(Block dst, Block src) {
     Block keep = 255 - (src >> 24);
     Lanes weight = perWord(keep + (keep >> 7));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
@@ -29,7 +29,7 @@ public:
     }
     Size getContentSize() const;
 
-    const std::uint32_t* getTexels() const { return texels.data(); }
+    const std::uint32_t* getTexels() const { return texels.get(); }
     // A number no other texture's texels had in this process, new whenever `init` runs, so a
     // recorded frame can tell whether it would sample the same picture again.
     std::uint64_t getContentId() const { return contentId; }
@@ -44,7 +44,7 @@ public:
 private:
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> texels;
+    std::unique_ptr<std::uint32_t[]> texels;
     std::uint64_t contentId = 0;
     bool smooth = true;
 };

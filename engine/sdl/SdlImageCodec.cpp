@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 
@@ -19,20 +17,24 @@ bool decode(const std::uint8_t* data, std::size_t size, Image& out) {
         logError("SdlImageCodec: decoding failed: %s", IMG_GetError());
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        logError("SdlImageCodec: converting to RGBA failed: %s", SDL_GetError());
-        return false;
+    // Most pictures decode to RGBA already; converting those would only copy them once more.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (rgba == nullptr) {
+            logError("SdlImageCodec: converting to RGBA failed: %s", SDL_GetError());
+            return false;
+        }
     }
     std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    std::vector<std::uint8_t> pixels(rowBytes * rgba->h);
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(rowBytes * rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(pixels.data() + rowBytes * y,
-                    static_cast<const std::uint8_t*>(rgba->pixels) +
-                        static_cast<std::size_t>(rgba->pitch) * y,
-                    rowBytes);
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+                          static_cast<std::size_t>(rgba->pitch) * y;
+        pixels.insert(pixels.end(), row, row + rowBytes);
     }
     SDL_UnlockSurface(rgba);
     out = Image(rgba->w, rgba->h, std::move(pixels));

@@ -530,6 +530,29 @@ TEST(Texture2DTest, KeepsPremultipliedTexelsAndAnswersStraightColours) {
     EXPECT_EQ(texture->getPixel(2, 0), (Color4B{0, 0, 0, 0}));
 }
 
+TEST(Texture2DTest, EveryAlphaPremultipliesEachChannelRounded) {
+    // All 256 alphas against a spread of channel values, in a picture whose width leaves a
+    // remainder after the four-texel blocks.
+    constexpr int kWidth = 7;
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 256 * kWidth; ++i) {
+        int alpha = i / kWidth;
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255),
+                      static_cast<std::uint8_t>(i * 11 + 3), static_cast<std::uint8_t>(alpha)});
+    }
+    RefPtr<Texture2D> texture(Texture2D::create(Image(kWidth, 256, bytes)));
+    AutoreleasePool::getInstance().drain();
+    ASSERT_TRUE(texture);
+    auto times = [](int c, int a) { return static_cast<std::uint32_t>((c * a + 127) / 255); };
+    for (int i = 0; i < 256 * kWidth; ++i) {
+        const std::uint8_t* b = bytes.data() + i * 4;
+        std::uint32_t expected = times(b[0], b[3]) | times(b[1], b[3]) << 8 |
+                                 times(b[2], b[3]) << 16 | std::uint32_t{b[3]} << 24;
+        ASSERT_EQ(texture->getTexels()[i], expected) << "texel " << i;
+    }
+}
+
 TEST(Texture2DTest, EmptyOrMismatchedImagesMakeNoTexture) {
     EXPECT_EQ(Texture2D::create(Image()), nullptr);
     Image wrongSize(4, 4, std::vector<std::uint8_t>(10));
