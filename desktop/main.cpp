@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AppDelegate.h"
@@ -140,26 +141,46 @@ int main(int argc, char** argv) {
         session.isReplaying() ? session.getReplayFrames() : (options.headless ? 1 : 0));
 
     engine::Director& director = engine::Director::getInstance();
+    director.setFrameSize(
+        {static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)});
     engine::SoftwareRenderer renderer;
     std::unique_ptr<engine::sdl::SdlWindow> window;
     DeferredAudio audio;
-    if (options.headless) {
-        director.setFrameSize(
-            {static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)});
-    } else {
-        window = std::make_unique<engine::sdl::SdlWindow>();
-        if (!window->open("Jelly Run", options.frameWidth, options.frameHeight)) {
-            return 1;
-        }
-        audio.start();
+    if (!options.headless) {
         // The window shows each frame's changes only, so only they need drawing.
         renderer.setPartialRedraws(true);
         director.setRenderer(&renderer);
     }
 
     AppDelegate app;
-    Gallery* gallery = options.gallery ? startGallery() : nullptr;
-    if (options.gallery ? gallery == nullptr : !app.applicationDidFinishLaunching()) {
+    Gallery* gallery = nullptr;
+    auto launch = [&] {
+        if (options.gallery) {
+            gallery = startGallery();
+            return gallery != nullptr;
+        }
+        return app.applicationDidFinishLaunching();
+    };
+    bool launched = false;
+    if (options.headless) {
+        launched = launch();
+    } else {
+        // The game starts on a helper thread while this one opens the window, which takes about
+        // as long: the window touches only SDL's video and the game only the engine, and the
+        // join hands the engine back to this thread before anything else uses it.
+        std::thread starting([&] { launched = launch(); });
+        window = std::make_unique<engine::sdl::SdlWindow>();
+        bool opened = window->open("Jelly Run", options.frameWidth, options.frameHeight);
+        if (opened) {
+            audio.start();
+        }
+        starting.join();
+        if (!opened) {
+            return 1;
+        }
+        window->attach();
+    }
+    if (!launched) {
         engine::logError("jellyrun: the %s did not start", options.gallery ? "gallery" : "game");
         return 1;
     }

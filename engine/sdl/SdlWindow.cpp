@@ -63,8 +63,10 @@ SdlWindow::~SdlWindow() {
     if (sdlRenderer) {
         SDL_DestroyRenderer(sdlRenderer);
     }
-    if (window) {
+    if (attached) {
         TextInput::setBackendToggle(nullptr);
+    }
+    if (window) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
@@ -117,18 +119,23 @@ bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight) 
     if (!makeTexture(frameWidth, frameHeight)) {
         return false;
     }
-    Director::getInstance().setFrameSize(
-        {static_cast<float>(frameWidth), static_cast<float>(frameHeight)});
     // Video start-up turns text input on; an edit box turns it on when it takes focus.
     SDL_StopTextInput();
-    TextInput::setBackendToggle([](bool active) {
+    return true;
+}
+
+void SdlWindow::attach() {
+    auto toggle = [](bool active) {
         if (active) {
             SDL_StartTextInput();
         } else {
             SDL_StopTextInput();
         }
-    });
-    return true;
+    };
+    // An edit box may have taken focus while the game started.
+    toggle(TextInput::isActive());
+    TextInput::setBackendToggle(toggle);
+    attached = true;
 }
 
 bool SdlWindow::makeTexture(int width, int height) {

@@ -32,9 +32,13 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Opens the window for a frame of that many pixels and sets the director's frame size.
-    // False (one error line) without a display.
+    // Opens the window for a frame of that many pixels (the director's frame size, which the
+    // caller sets). It touches nothing but SDL's video, so the game may start on another thread
+    // meanwhile. False (one error line) without a display.
     bool open(const std::string& title, int frameWidth, int frameHeight);
+    // Connects the window to the engine once nothing else runs it: edit boxes turn the window's
+    // text input on and off from now on.
+    void attach();
 
     // Why `run` returned.
     enum class Stop { Closed, Asked };
@@ -65,6 +69,7 @@ private:
     bool inBackground = false;
     bool closed = false;
     bool exposed = false;
+    bool attached = false;
     std::uint64_t presentedFrames = 0;
 };
 
