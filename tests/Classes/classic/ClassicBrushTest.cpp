@@ -38,9 +38,7 @@ protected:
         for (engine::Node* child : classic()->getChildren()) {
             for (engine::Node* part : child->getChildren()) {
                 auto* label = dynamic_cast<engine::Label*>(part);
-                count += label != nullptr && label->getString() ==
-                                                 "Pick a colour first, then tap a gem on "
-                                                 "the board."
+                count += label != nullptr && label->getString() == "Pick a colour, then tap a gem."
                              ? 1
                              : 0;
             }
@@ -61,7 +59,7 @@ TEST_F(ClassicBrushTest, WithOneCoinTheBrushRepaintsAGemAndLeavesNone) {
     EXPECT_EQ(chooser()->getLocalZOrder(), 100);
     EXPECT_EQ(chooser()->getPosition(), home - engine::Vec2(0, chooser()->getContentSize().height));
     EXPECT_EQ(text(findNamedAs<engine::Label>(layer, "lbPropLayerInfo")),
-              "Pick a colour, then tap a gem to paint it. 1 coin per brush.");
+              "Pick a colour, then tap a gem to repaint it.\nEach brush costs 1 coin.");
 
     pick(4);
     EXPECT_EQ(layer->getBrushColor(), 4);
