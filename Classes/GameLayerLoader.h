@@ -5,7 +5,8 @@
 #include "engine/scenefile/LayerLoader.h"
 
 // A new game layer of class T, initialised as a layer and autoreleased: null when it cannot be
-// allocated, and destroyed again (null) when its initialisation fails.
+// allocated, and destroyed again (null) when its initialisation fails. Main thread only, as is
+// the loader below.
 template <typename T>
 T* createGameLayer() {
     T* layer = new (std::nothrow) T();

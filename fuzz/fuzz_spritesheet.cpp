@@ -2,7 +2,6 @@
 // shown by a sprite and drawn.
 #include "FuzzSupport.h"
 #include "engine/files/FileUtils.h"
-#include "engine/files/PropertyList.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"

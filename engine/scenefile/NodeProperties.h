@@ -15,6 +15,8 @@ namespace engine {
 // nothing, so a loader reads on and the reader reports the first fault once the loader returns.
 // Keys nobody read are typos the reader reports. `path` names the node in faults
 // ("root/panel/okButton"); `parentSize` is what percentages and corners are measured against.
+// It refers to the entry's values, which must outlive it; the reader makes one per entry and
+// hands it to the entry's loader during the load (main thread).
 class NodeProperties {
 public:
     NodeProperties(const ValueMap& values, std::string path, const Size& parentSize);

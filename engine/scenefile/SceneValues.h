@@ -9,7 +9,8 @@ namespace engine {
 
 // Readers of the value forms a scene file uses, shared by node properties and timeline
 // keyframes. Each answers false with `fault` saying what is wrong (never touching `out` then).
-// Lengths are numbers of points or percentages of the parent ("50%"). Stateless.
+// Lengths are numbers of points or percentages of the parent ("50%"). Stateless: any thread may
+// call them.
 class SceneValues {
 public:
     // A number, or a string "N%" taken as N percent of `parentLength`.

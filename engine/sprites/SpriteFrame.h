@@ -12,7 +12,8 @@ namespace engine {
 // One picture inside a texture: the rectangle it occupies in pixels (for a rotated frame, its
 // upright size; the texture holds it turned 90° clockwise), the offset of that rectangle's centre
 // from the centre of the untrimmed original (pixels, y up) and the original's size. The frame
-// retains its texture. Sizes in points divide by the director's content scale factor.
+// retains its texture. Sizes in points divide by the director's content scale factor. Main
+// thread only.
 class SpriteFrame : public Ref {
 public:
     // Autoreleased; null (one error line) when the picture cannot be loaded.

@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "engine/base/RefPtr.h"
 #include "engine/labels/Label.h"
 #include "engine/widgets/Control.h"
 #include "engine/widgets/Scale9Sprite.h"

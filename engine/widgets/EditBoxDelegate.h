@@ -6,8 +6,9 @@ namespace engine {
 
 class EditBox;
 
-// Told about an edit box's editing. Not owned by the box: whoever sets it must clear it (or
-// remove the box) before it dies. Every operation does nothing unless overridden.
+// Told about an edit box's editing, on the main thread. Not owned by the box: whoever sets it
+// must clear it (or remove the box) before it dies. Every operation does nothing unless
+// overridden.
 class EditBoxDelegate {
 public:
     virtual ~EditBoxDelegate() = default;
