@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <jansson.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "AssetFiles.h"
+#include "engine/labels/Utf8.h"
 
 // The build's resource tree, as the game will read it.
 namespace {
@@ -356,46 +358,58 @@ std::map<std::string, std::string> fields(const std::string& line) {
     return out;
 }
 
-TEST(ButtonFont, CoversPrintableAsciiOnAnExistingPage) {
-    std::string fntPath = resourcePath("passmode_font/font_button.fnt");
-    std::ifstream in(fntPath);
-    ASSERT_TRUE(in) << fntPath;
-    std::string line;
+// The lines of a text-format bitmap font, by kind; every char line under its id.
+struct BitmapFont {
+    bool sawInfo = false;
     std::map<std::string, std::string> common, page;
     std::map<int, std::map<std::string, std::string>> chars;
     int declared = -1;
-    bool sawInfo = false;
+    int repeated = 0;  // char lines whose id came before
+};
+
+BitmapFont readBitmapFont(const std::string& path) {
+    BitmapFont font;
+    std::ifstream in(path);
+    std::string line;
     while (std::getline(in, line)) {
         std::string tag = line.substr(0, line.find(' '));
         if (tag == "info") {
-            sawInfo = true;
+            font.sawInfo = true;
         } else if (tag == "common") {
-            common = fields(line);
+            font.common = fields(line);
         } else if (tag == "page") {
-            page = fields(line);
+            font.page = fields(line);
         } else if (tag == "chars") {
-            declared = std::stoi(fields(line)["count"]);
+            font.declared = std::stoi(fields(line)["count"]);
         } else if (tag == "char") {
             std::map<std::string, std::string> f = fields(line);
             int id = std::stoi(f["id"]);
-            EXPECT_EQ(chars.count(id), 0u) << "char " << id << " twice";
-            chars[id] = f;
+            font.repeated += font.chars.count(id) ? 1 : 0;
+            font.chars[id] = f;
         }
     }
-    EXPECT_TRUE(sawInfo);
-    ASSERT_FALSE(page["file"].empty());
-    EXPECT_EQ(page["id"], "0");
+    return font;
+}
+
+TEST(ButtonFont, CoversPrintableAsciiOnAnExistingPage) {
+    std::string fntPath = resourcePath("passmode_font/font_button.fnt");
+    ASSERT_TRUE(std::filesystem::is_regular_file(fntPath)) << fntPath;
+    BitmapFont font = readBitmapFont(fntPath);
+    EXPECT_EQ(font.repeated, 0);
+    EXPECT_TRUE(font.sawInfo);
+    ASSERT_FALSE(font.page["file"].empty());
+    EXPECT_EQ(font.page["id"], "0");
     Picture texture;
     ASSERT_TRUE(assetfiles::loadPicture(
-        (std::filesystem::path(fntPath).parent_path() / page["file"]).string(), texture));
-    EXPECT_EQ(std::stoi(common["scaleW"]), texture.width);
-    EXPECT_EQ(std::stoi(common["scaleH"]), texture.height);
-    EXPECT_EQ(common["pages"], "1");
-    EXPECT_GT(std::stoi(common["lineHeight"]), 0);
-    EXPECT_EQ(declared, static_cast<int>(chars.size()));
+        (std::filesystem::path(fntPath).parent_path() / font.page["file"]).string(), texture));
+    EXPECT_EQ(std::stoi(font.common["scaleW"]), texture.width);
+    EXPECT_EQ(std::stoi(font.common["scaleH"]), texture.height);
+    EXPECT_EQ(font.common["pages"], "1");
+    EXPECT_GT(std::stoi(font.common["lineHeight"]), 0);
+    EXPECT_EQ(font.declared, static_cast<int>(font.chars.size()));
     for (int id = 32; id <= 126; ++id) {
-        ASSERT_EQ(chars.count(id), 1u) << "no char line for " << id;
-        std::map<std::string, std::string>& f = chars[id];
+        ASSERT_EQ(font.chars.count(id), 1u) << "no char line for " << id;
+        std::map<std::string, std::string>& f = font.chars[id];
         int x = std::stoi(f["x"]), y = std::stoi(f["y"]);
         int w = std::stoi(f["width"]), h = std::stoi(f["height"]);
         EXPECT_GT(std::stoi(f["xadvance"]), 0) << id;
@@ -406,6 +420,83 @@ TEST(ButtonFont, CoversPrintableAsciiOnAnExistingPage) {
         }
         EXPECT_LE(x + w, texture.width) << id;
         EXPECT_LE(y + h, texture.height) << id;
+    }
+}
+
+// Button titles are localization keys; where a dialog draws them in the button font, a Chinese
+// title shows only the characters the font holds.
+std::set<std::string> titleKeys(const json_t* value) {
+    std::set<std::string> keys;
+    if (json_is_array(value)) {
+        for (std::size_t i = 0; i < json_array_size(value); ++i) {
+            std::set<std::string> more = titleKeys(json_array_get(value, i));
+            keys.insert(more.begin(), more.end());
+        }
+    }
+    if (!json_is_object(value)) {
+        return keys;
+    }
+    const char* name;
+    json_t* member;
+    json_object_foreach(const_cast<json_t*>(value), name, member) {
+        if (std::string(name) != "title") {
+            std::set<std::string> more = titleKeys(member);
+            keys.insert(more.begin(), more.end());
+        } else if (json_is_string(member)) {
+            keys.insert(json_string_value(member));
+        } else {
+            const char* state;
+            json_t* key;
+            json_object_foreach(member, state, key) {
+                keys.insert(json_string_value(key));
+            }
+        }
+    }
+    return keys;
+}
+
+// `"key" = "text";` lines of a texts file, the text as it stands between its quotes.
+std::map<std::string, std::string> localizedTexts(const std::string& path) {
+    std::map<std::string, std::string> texts;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t keyEnd = line.find("\" = \"");
+        if (line.empty() || line[0] != '"' || keyEnd == std::string::npos) {
+            continue;
+        }
+        std::size_t textEnd = line.rfind("\";");
+        texts.emplace(line.substr(1, keyEnd - 1), line.substr(keyEnd + 4, textEnd - keyEnd - 4));
+    }
+    return texts;
+}
+
+TEST(ButtonFont, HoldsEveryCharacterOfTheChineseButtonTitles) {
+    std::set<std::string> keys;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(resourcePath("ccb"))) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        json_error_t error;
+        json_t* document = json_load_file(entry.path().c_str(), 0, &error);
+        ASSERT_NE(document, nullptr) << entry.path() << ": " << error.text;
+        std::set<std::string> more = titleKeys(document);
+        keys.insert(more.begin(), more.end());
+        json_decref(document);
+    }
+    ASSERT_FALSE(keys.empty());
+    std::map<std::string, std::string> chinese =
+        localizedTexts(resourcePath("share/local/Localized_zh"));
+    BitmapFont font = readBitmapFont(resourcePath("passmode_font/font_button.fnt"));
+    for (const std::string& key : keys) {
+        ASSERT_EQ(chinese.count(key), 1u) << key;
+        for (char32_t c : engine::utf8::decode(chinese[key])) {
+            ASSERT_EQ(font.chars.count(static_cast<int>(c)), 1u)
+                << "U+" << std::hex << static_cast<unsigned>(c) << " of " << key;
+            const std::map<std::string, std::string>& glyph = font.chars[static_cast<int>(c)];
+            EXPECT_GT(std::stoi(glyph.at("xadvance")), 0) << key;
+            EXPECT_TRUE(c == ' ' || std::stoi(glyph.at("width")) > 0) << key;
+        }
     }
 }
 

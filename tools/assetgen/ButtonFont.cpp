@@ -4,10 +4,12 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/labels/Utf8.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Lettering.h"
 #include "tools/assetgen/Scale.h"
 #include "tools/assetgen/SpriteSheet.h"
+#include "tools/assetgen/TitleCharacters.h"
 
 namespace assetgen {
 
@@ -18,7 +20,7 @@ constexpr const char* kPagePath = "passmode_font/font_button.png";
 constexpr const char* kPageName = "font_button.png";
 
 struct GlyphPlace {
-    int code;
+    char32_t code;
     int inkLeft = 0, inkTop = 0;  // where the ink starts in the line box
     int advance = 0;
     bool hasInk = false;
@@ -55,29 +57,42 @@ bool writeButtonFont(OutputTree& out, TextRenderer& text) {
     int margin = letteringMargin(style);
     int outline = static_cast<int>(std::ceil(style.outlineWidth));
 
-    TextRenderer::Metrics metrics;
-    if (!text.getMetrics(style.fontPath, style.pixelSize, metrics)) {
+    TextRenderer::Metrics metrics, cjkMetrics;
+    if (!text.getMetrics(style.fontPath, style.pixelSize, metrics) ||
+        !text.getMetrics(kCjkFontPath, style.pixelSize, cjkMetrics)) {
         return false;
     }
     SpriteSheet page;
     std::vector<GlyphPlace> glyphs;
-    for (int code = 32; code <= 126; ++code) {
+    // Chinese titles come from the CJK font, dressed the same and sat on the Latin baseline.
+    auto addGlyph = [&](char32_t code, const char* fontPath, int baselineShift) {
         GlyphPlace place{code};
-        place.advance =
-            text.getAdvance(style.fontPath, style.pixelSize, static_cast<char32_t>(code));
+        place.advance = text.getAdvance(fontPath, style.pixelSize, code);
         if (place.advance < 0) {
-            engine::logError("writeButtonFont: the font has no '%c'", code);
             return false;
         }
         // The outline needs room of its own, or neighbouring letters would cover each other.
         place.advance += outline;
-        Mask line =
-            text.render(style.fontPath, style.pixelSize, std::string(1, static_cast<char>(code)));
+        Mask line = text.render(fontPath, style.pixelSize, engine::utf8::encode(code));
         place.hasInk = !line.isEmpty() && inkOrigin(line, place.inkLeft, place.inkTop);
         if (place.hasInk) {
+            place.inkTop += baselineShift;
             page.addFrame(std::to_string(code), composeLettering(trimMask(line), style));
         }
         glyphs.push_back(place);
+        return true;
+    };
+    for (char32_t code = 32; code <= 126; ++code) {
+        if (!addGlyph(code, style.fontPath.c_str(), 0)) {
+            engine::logError("writeButtonFont: the font has no '%c'", static_cast<char>(code));
+            return false;
+        }
+    }
+    for (char32_t code : chineseTitleCharacters(out)) {
+        if (!addGlyph(code, kCjkFontPath, metrics.ascent - cjkMetrics.ascent)) {
+            engine::logError("writeButtonFont: the CJK font has no U+%04X; titles show without it",
+                             static_cast<unsigned>(code));
+        }
     }
     if (!page.pack(kFontPath)) {
         return false;

@@ -41,6 +41,11 @@ std::string OutputTree::getOverlayFile(const std::string& path) const {
     return overridden.count(path) ? (fs::path(overlayFolder) / path).string() : std::string();
 }
 
+std::vector<std::string> OutputTree::getOverlayPaths() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return {overridden.begin(), overridden.end()};
+}
+
 bool OutputTree::isOverridden(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex);
     return overridden.count(path) > 0;

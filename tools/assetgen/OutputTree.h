@@ -26,6 +26,8 @@ public:
     bool isOverridden(const std::string& path) const;
     // The overlay's file for `path`, or empty when the overlay has none.
     std::string getOverlayFile(const std::string& path) const;
+    // The names the overlay provides, sorted.
+    std::vector<std::string> getOverlayPaths() const;
 
     // False with one error line when the folder or the file cannot be written.
     bool write(const std::string& path, const std::vector<std::uint8_t>& bytes);
