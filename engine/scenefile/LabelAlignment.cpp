@@ -4,42 +4,52 @@
 
 namespace engine {
 
-std::optional<TextHAlignment> readHorizontalAlignment(NodeProperties& properties,
-                                                      const std::string& key) {
+namespace {
+
+template <typename Alignment>
+struct AlignmentName {
+    const char* name;
+    Alignment alignment;
+};
+
+// The alignment the key names; any other name records `expected` as the key's fault.
+template <typename Alignment, std::size_t count>
+std::optional<Alignment> readAlignment(NodeProperties& properties, const std::string& key,
+                                       const AlignmentName<Alignment> (&names)[count],
+                                       const char* expected) {
     auto name = properties.getString(key);
     if (!name) {
         return std::nullopt;
     }
-    if (*name == "left") {
-        return TextHAlignment::Left;
+    for (const AlignmentName<Alignment>& entry : names) {
+        if (*name == entry.name) {
+            return entry.alignment;
+        }
     }
-    if (*name == "center") {
-        return TextHAlignment::Center;
-    }
-    if (*name == "right") {
-        return TextHAlignment::Right;
-    }
-    properties.failKey(key, "expected \"left\", \"center\" or \"right\"");
+    properties.failKey(key, expected);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TextHAlignment> readHorizontalAlignment(NodeProperties& properties,
+                                                      const std::string& key) {
+    static const AlignmentName<TextHAlignment> names[] = {
+        {"left", TextHAlignment::Left},
+        {"center", TextHAlignment::Center},
+        {"right", TextHAlignment::Right},
+    };
+    return readAlignment(properties, key, names, "expected \"left\", \"center\" or \"right\"");
 }
 
 std::optional<TextVAlignment> readVerticalAlignment(NodeProperties& properties,
                                                     const std::string& key) {
-    auto name = properties.getString(key);
-    if (!name) {
-        return std::nullopt;
-    }
-    if (*name == "top") {
-        return TextVAlignment::Top;
-    }
-    if (*name == "center") {
-        return TextVAlignment::Center;
-    }
-    if (*name == "bottom") {
-        return TextVAlignment::Bottom;
-    }
-    properties.failKey(key, "expected \"top\", \"center\" or \"bottom\"");
-    return std::nullopt;
+    static const AlignmentName<TextVAlignment> names[] = {
+        {"top", TextVAlignment::Top},
+        {"center", TextVAlignment::Center},
+        {"bottom", TextVAlignment::Bottom},
+    };
+    return readAlignment(properties, key, names, "expected \"top\", \"center\" or \"bottom\"");
 }
 
 }  // namespace engine
