@@ -28,26 +28,28 @@ void NodeProperties::failKey(const std::string& key, const std::string& what) {
     fail("'" + key + "': " + what);
 }
 
-std::optional<bool> NodeProperties::getBool(const std::string& key) {
+const Value* NodeProperties::getOfType(const std::string& key, Value::Type type,
+                                       const char* typeName) {
     const Value* value = get(key);
-    if (value == nullptr) {
-        return std::nullopt;
+    if (value != nullptr && value->getType() != type) {
+        failKey(key,
+                std::string("expected ") + typeName + ", found " + SceneValues::describe(*value));
+        return nullptr;
     }
-    if (value->getType() != Value::Type::Boolean) {
-        failKey(key, std::string("expected true or false, found ") + SceneValues::describe(*value));
+    return value;
+}
+
+std::optional<bool> NodeProperties::getBool(const std::string& key) {
+    const Value* value = getOfType(key, Value::Type::Boolean, "true or false");
+    if (value == nullptr) {
         return std::nullopt;
     }
     return value->asBool();
 }
 
 std::optional<int> NodeProperties::getInt(const std::string& key, int low, int high) {
-    const Value* value = get(key);
+    const Value* value = getOfType(key, Value::Type::Integer, "a whole number");
     if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (value->getType() != Value::Type::Integer) {
-        failKey(key,
-                std::string("expected a whole number, found ") + SceneValues::describe(*value));
         return std::nullopt;
     }
     double number = value->asDouble();
@@ -78,12 +80,8 @@ std::optional<float> NodeProperties::getFloat(const std::string& key) {
 }
 
 std::optional<std::string> NodeProperties::getString(const std::string& key) {
-    const Value* value = get(key);
+    const Value* value = getOfType(key, Value::Type::String, "a string");
     if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (value->getType() != Value::Type::String) {
-        failKey(key, std::string("expected a string, found ") + SceneValues::describe(*value));
         return std::nullopt;
     }
     return value->asString();

@@ -51,6 +51,9 @@ public:
     std::vector<std::string> getUnreadKeys() const;
 
 private:
+    // The raw value when it is of `type` (named `typeName` in the fault), else null; a value of
+    // another type records a fault.
+    const Value* getOfType(const std::string& key, Value::Type type, const char* typeName);
     // Reads `key` with one of the SceneValues readers, recording its fault.
     template <typename T, typename Reader>
     std::optional<T> readWith(const std::string& key, Reader reader);
