@@ -20,6 +20,15 @@ Rect toPixels(const Rect& points) {
     return {points.origin * scale, points.size * scale};
 }
 
+// The picture of a file, or null after an error line.
+Texture2D* pictureNamed(const std::string& filename) {
+    Texture2D* found = TextureCache::getInstance().addImage(filename);
+    if (found == nullptr) {
+        logError("Sprite: no picture '%s'", filename.c_str());
+    }
+    return found;
+}
+
 template <typename Init>
 Sprite* made(Sprite* sprite, Init&& init) {
     if (!init(sprite)) {
@@ -81,21 +90,13 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& filename) {
-    Texture2D* found = TextureCache::getInstance().addImage(filename);
-    if (found == nullptr) {
-        logError("Sprite: no picture '%s'", filename.c_str());
-        return false;
-    }
-    return initWithTexture(found);
+    Texture2D* found = pictureNamed(filename);
+    return found != nullptr && initWithTexture(found);
 }
 
 bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
-    Texture2D* found = TextureCache::getInstance().addImage(filename);
-    if (found == nullptr) {
-        logError("Sprite: no picture '%s'", filename.c_str());
-        return false;
-    }
-    return initWithTexture(found, rect, false);
+    Texture2D* found = pictureNamed(filename);
+    return found != nullptr && initWithTexture(found, rect, false);
 }
 
 bool Sprite::initWithTexture(Texture2D* newTexture) {
@@ -165,12 +166,9 @@ void Sprite::setTexture(Texture2D* newTexture) {
 }
 
 void Sprite::setTexture(const std::string& filename) {
-    Texture2D* found = TextureCache::getInstance().addImage(filename);
-    if (found == nullptr) {
-        logError("Sprite: no picture '%s'", filename.c_str());
-        return;
+    if (Texture2D* found = pictureNamed(filename)) {
+        setTexture(found);
     }
-    setTexture(found);
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
