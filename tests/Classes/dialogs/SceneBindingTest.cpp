@@ -1,10 +1,14 @@
 #include <fstream>
+#include <functional>
 #include <regex>
 
 #include "DialogTest.h"
 #include "GameData.h"
+#include "GetCoinsLayout.h"
 #include "GetJarsFreeLayer.h"
 #include "MainScene.h"
+#include "NewGameConfirmLayer.h"
+#include "NoCoinsLayout.h"
 #include "PauseLayer.h"
 #include "engine/labels/Label.h"
 #include "engine/sprites/Sprite.h"
@@ -37,7 +41,7 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         engine::FileUtils::getInstance().setSearchPaths(
-            {std::string(JELLYRUN_TEST_FIXTURES) + "/dialogs/wrongkind", ""});
+            {std::string(JELLYRUN_TEST_FIXTURES) + "/dialogs/wrongkind", "", "share/Localized_en"});
     }
 };
 
@@ -93,6 +97,30 @@ TEST_F(SceneBindingTest, StyledDialogsTitleTheirButtonsWhiteInTheButtonFont) {
     engine::ControlButton* resume = buttonNamed(plain, "resume");
     EXPECT_EQ(resume->getTitleForState(engine::ControlState::Normal), "Resume");
     EXPECT_EQ(resume->getTitleBMFontForState(engine::ControlState::Normal), "");
+}
+
+// The shipped scene files and their classes agree: the reader logs every member its root does
+// not take and every selector it does not resolve, so a load that logs nothing bound them all.
+TEST_F(SceneBindingTest, EveryShippedScreenAndDialogBindsAllItsMembersAndSelectors) {
+    struct Case {
+        const char* name;
+        std::function<engine::Node*()> load;
+    };
+    const Case cases[] = {
+        {"PauseLayer", [] { return PauseLayer::getLayer(); }},
+        {"NewGameConfirmLayer", [] { return NewGameConfirmLayer::getLayer(); }},
+        {"NoCoinsLayout", [] { return NoCoinsLayout::getLayer(); }},
+        {"GetCoinsLayout", [] { return GetCoinsLayout::getLayer(); }},
+        {"GetJarsFreeLayer", [] { return GetJarsFreeLayer::getLayer(); }},
+        {"MainScene", [] { return MainScene::scene()->getChildren().front(); }},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        engine::Node* loaded = c.load();
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(loaded, nullptr) << c.name;
+        EXPECT_EQ(errors, "") << c.name;
+    }
 }
 
 TEST_F(SceneBindingTest, OnlyTheClassOwnNamesAreBoundOrResolved) {
