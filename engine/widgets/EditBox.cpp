@@ -173,7 +173,7 @@ void EditBox::setMaxLength(int bytes) {
 
 void EditBox::setInputFlag(InputFlag flag) {
     inputFlag = flag;
-    // The shown text depends on the flag.
+    // A password shows one '*' a character: the text goes through again to take the new form.
     const std::string current = std::exchange(text, std::string());
     applyText(current);
 }
