@@ -17,9 +17,11 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/FontRasterizer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/SdlFontRasterizer.h"
 #include "engine/sdl/SdlImageCodec.h"
+#include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "passmode/PassGameData.h"
 
@@ -141,6 +143,26 @@ TEST_F(AppDelegateTest, SearchPathsByDeviceLanguage) {
     ASSERT_TRUE(launch(640, 960));
     EXPECT_EQ(engine::FileUtils::getInstance().getSearchPaths(),
               (std::vector<std::string>{"./", "share/Localized_zh", "share/Localized_en"}));
+}
+
+TEST_F(AppDelegateTest, WordedPicturesAreTheOnesOfTheDevicesLanguage) {
+    for (const std::string language : {"en", "zh"}) {
+        engine::Director::getInstance().reset();
+        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
+        setLanguage(language);
+        ASSERT_TRUE(launch(640, 960));
+        engine::FileUtils& files = engine::FileUtils::getInstance();
+        const std::string folder = "share/Localized_" + language + "/";
+        const std::string menuPicture = files.fullPathForFilename("images/menu_classic.png");
+        EXPECT_NE(menuPicture.find(folder + "images/menu_classic.png"), std::string::npos)
+            << menuPicture;
+        engine::SpriteFrame* praise =
+            engine::SpriteFrameCache::getInstance().getSpriteFrameByName("text/god.png");
+        ASSERT_NE(praise, nullptr) << language;
+        EXPECT_EQ(praise->getTexture(),
+                  engine::TextureCache::getInstance().getTextureForKey(folder + "ui.png"))
+            << language;
+    }
 }
 
 struct BackgroundCase {

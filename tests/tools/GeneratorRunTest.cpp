@@ -89,6 +89,19 @@ protected:
     std::string scratch;
 };
 
+// Where a sheet puts a frame; an empty rectangle when the sheet or the frame is missing.
+assetfiles::Rect sheetFrame(const std::string& plist, const std::string& name) {
+    tinyxml2::XMLDocument document;
+    const tinyxml2::XMLElement* frame = assetfiles::dictValue(
+        assetfiles::dictValue(assetfiles::plistRoot(document, plist), "frames"), name);
+    assetfiles::Rect rect;
+    if (frame == nullptr ||
+        !assetfiles::parseRect(assetfiles::dictValue(frame, "frame")->GetText(), rect)) {
+        ADD_FAILURE() << name << " is not framed in " << plist;
+    }
+    return rect;
+}
+
 TEST_F(GeneratorRun, SameBytesOnEveryRun) {
     std::string first = scratch + "/first", second = scratch + "/second";
     pid_t a = start({"--overlay", JELLYRUN_OVERLAY_DIR, first});
@@ -118,6 +131,9 @@ TEST_F(GeneratorRun, OverlayFilesWinAndFeedTheLookupTable) {
     }
     fs::create_directories(overlay + "/images");
     ASSERT_TRUE(engine::PngWriter::writeFile(overlay + "/images/bg_toast.png", red.data(), 10, 6));
+    fs::create_directories(overlay + "/share/Localized_zh/text");
+    ASSERT_TRUE(engine::PngWriter::writeFile(overlay + "/share/Localized_zh/text/god.png",
+                                             red.data(), 10, 6));
     ASSERT_EQ(run({"--overlay", overlay, tree}), 0);
 
     std::vector<std::uint8_t> given, shipped;
@@ -130,22 +146,26 @@ TEST_F(GeneratorRun, OverlayFilesWinAndFeedTheLookupTable) {
     EXPECT_FALSE(fs::exists(tree + "/README.md"));
     EXPECT_FALSE(fs::exists(tree + "/.editor-state"));
 
-    // The sheet frames the artist's picture too.
-    tinyxml2::XMLDocument document;
-    const tinyxml2::XMLElement* frame = assetfiles::dictValue(
-        assetfiles::dictValue(assetfiles::plistRoot(document, tree + "/ui.plist"), "frames"),
-        "images/bg_toast.png");
-    ASSERT_NE(frame, nullptr);
-    assetfiles::Rect rect;
-    ASSERT_TRUE(assetfiles::parseRect(assetfiles::dictValue(frame, "frame")->GetText(), rect));
-    EXPECT_EQ(rect.width, 10);
-    EXPECT_EQ(rect.height, 6);
-    assetfiles::Picture sheet;
-    ASSERT_TRUE(assetfiles::loadPicture(tree + "/ui.png", sheet));
-    const std::uint8_t* middle = sheet.at(rect.x + 5, rect.y + 3);
-    EXPECT_EQ(middle[0], 255);
-    EXPECT_EQ(middle[1], 0);
-    EXPECT_EQ(middle[3], 255);
+    // Each language's sheet frames the artist's picture too; a worded picture given for one
+    // language is framed in that language's sheet only.
+    for (const char* language : {"en", "zh"}) {
+        std::string folder = tree + "/share/Localized_" + std::string(language);
+        assetfiles::Rect rect = sheetFrame(folder + "/ui.plist", "images/bg_toast.png");
+        EXPECT_EQ(rect.width, 10) << language;
+        EXPECT_EQ(rect.height, 6) << language;
+        assetfiles::Picture sheet;
+        ASSERT_TRUE(assetfiles::loadPicture(folder + "/ui.png", sheet));
+        const std::uint8_t* middle = sheet.at(rect.x + 5, rect.y + 3);
+        EXPECT_EQ(middle[0], 255) << language;
+        EXPECT_EQ(middle[1], 0) << language;
+        EXPECT_EQ(middle[3], 255) << language;
+
+        rect = sheetFrame(folder + "/ui.plist", "text/god.png");
+        bool chinese = std::string(language) == "zh";
+        EXPECT_EQ(rect.width, chinese ? 10 : 480) << language;
+        EXPECT_EQ(rect.height, chinese ? 6 : 144) << language;
+    }
+    EXPECT_FALSE(fs::exists(tree + "/ui.plist")) << "every sheet has its language";
 
     std::map<std::string, std::string> table = lookupTable(tree);
     EXPECT_EQ(table.count("sounds/bg1.mp3"), 0u) << "the overlay brings the real file";

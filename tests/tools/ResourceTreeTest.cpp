@@ -30,11 +30,6 @@ const char* const kNamedFiles[] = {
     "images/btn_heart_on_s.png",
     "images/btn_heart_off.png",
     "images/btn_heart_off_s.png",
-    "text/beautiful.png",
-    "text/god.png",
-    "text/jingdai.png",
-    "text/btn_save.png",
-    "text/text_option_quit.png",
     "share/digit_score.png",
     "share/digit_bowl_count.png",
     "share/digit_left_count.png",
@@ -45,6 +40,27 @@ const char* const kNamedFiles[] = {
     "fonts/DejaVuSans.ttf",
     "fonts/DejaVuSans-Bold.ttf",
     "fonts/wqy-microhei.ttc",
+};
+
+// Pictures with words: the game finds them through its search paths in the folder of the device's
+// language.
+const char* const kLanguageFolders[] = {"share/Localized_en/", "share/Localized_zh/"};
+const char* const kWordedFiles[] = {
+    "ui.plist",
+    "ui.png",
+    "images/menu_classic.png",
+    "images/menu_classic_s.png",
+    "images/menu_levels.png",
+    "images/menu_levels_s.png",
+    "text/beautiful.png",
+    "text/god.png",
+    "text/jingdai.png",
+    "text/btn_save.png",
+    "text/text_option_quit.png",
+    "text/finish-stage.png",
+    "text/stage_clear.png",
+    "text/new_record.png",
+    "text/gameover.png",
 };
 
 const char* const kEffects[] = {
@@ -66,6 +82,28 @@ TEST(ResourceTree, HoldsEveryNamedFile) {
     }
     for (const char* name : kEffects) {
         EXPECT_TRUE(std::filesystem::is_regular_file(resourcePath(name))) << name;
+    }
+    for (const char* folder : kLanguageFolders) {
+        for (const char* name : kWordedFiles) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(resourcePath(std::string(folder) + name)))
+                << folder << name;
+            EXPECT_FALSE(std::filesystem::exists(resourcePath(name)))
+                << name << " outside a language folder hides the device's language";
+        }
+    }
+}
+
+TEST(ResourceTree, WordedPicturesDifferBetweenTheLanguages) {
+    for (const char* name : kWordedFiles) {
+        if (std::filesystem::path(name).extension() != ".png") {
+            continue;
+        }
+        std::vector<std::uint8_t> english, chinese;
+        ASSERT_TRUE(assetfiles::readBytes(resourcePath(std::string("share/Localized_en/") + name),
+                                          english));
+        ASSERT_TRUE(assetfiles::readBytes(resourcePath(std::string("share/Localized_zh/") + name),
+                                          chinese));
+        EXPECT_FALSE(english == chinese) << name;
     }
 }
 
@@ -176,19 +214,23 @@ TEST_P(SpriteSheetFile, FramesLieInsideTheTextureWithoutOverlapping) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sheets, SpriteSheetFile,
-    ::testing::Values(
-        SheetCase{"syms.plist",
-                  {"syms/s0.png", "syms/s1.png", "syms/s2.png", "syms/s3.png", "syms/s4.png",
-                   "syms/0s.png", "syms/1s.png", "syms/2s.png", "syms/3s.png", "syms/4s.png"}},
-        // Pictures the game takes from the sprite-frame cache by name.
-        SheetCase{
-            "ui.plist",
-            {"images/bg_toast.png", "images/btn_candy_bowl.png", "images/btn_heart_on.png",
-             "images/btn_heart_on_s.png", "images/btn_heart_off.png", "images/btn_heart_off_s.png",
-             "images/white.png", "text/beautiful.png", "text/god.png", "text/jingdai.png",
-             "text/btn_save.png", "text/text_option_quit.png"}}));
+// Pictures the game takes from the sprite-frame cache by name.
+const std::vector<std::string> kUiFrames = {
+    "images/bg_toast.png",       "images/btn_candy_bowl.png", "images/btn_heart_on.png",
+    "images/btn_heart_on_s.png", "images/btn_heart_off.png",  "images/btn_heart_off_s.png",
+    "images/white.png",          "text/beautiful.png",        "text/god.png",
+    "text/jingdai.png",          "text/btn_save.png",         "text/text_option_quit.png",
+    "text/finish-stage.png",     "text/stage_clear.png",      "text/new_record.png",
+    "text/gameover.png"};
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SpriteSheetFile,
+                         ::testing::Values(SheetCase{"syms.plist",
+                                                     {"syms/s0.png", "syms/s1.png", "syms/s2.png",
+                                                      "syms/s3.png", "syms/s4.png", "syms/0s.png",
+                                                      "syms/1s.png", "syms/2s.png", "syms/3s.png",
+                                                      "syms/4s.png"}},
+                                           SheetCase{"share/Localized_en/ui.plist", kUiFrames},
+                                           SheetCase{"share/Localized_zh/ui.plist", kUiFrames}));
 
 // --- Gems ----------------------------------------------------------------------------------
 

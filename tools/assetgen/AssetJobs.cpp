@@ -20,12 +20,15 @@ std::vector<AssetJob> makeAssetJobs(OutputTree& out, TextRenderer& text) {
         {"sounds/bg2.wav", [&out] { return writeMusic(out, "sounds/bg2.wav", makePlayMusic); }});
     for (const auto* list : {&backgroundPictures(), &widgetPictures(), &textPictures()}) {
         for (const Picture& picture : *list) {
-            jobs.push_back({picture.path,
+            jobs.push_back({picture.treePath(),
                             [&out, &text, &picture] { return writePicture(out, text, picture); }});
         }
     }
     jobs.push_back({"syms.plist", [&out] { return writeGemSheet(out); }});
-    jobs.push_back({"ui.plist", [&out, &text] { return writeUiSheet(out, text); }});
+    for (const Language& language : languages()) {
+        jobs.push_back({uiSheetPath(language),
+                        [&out, &text, &language] { return writeUiSheet(out, text, language); }});
+    }
     jobs.push_back(
         {"passmode_font/font_button.fnt", [&out, &text] { return writeButtonFont(out, text); }});
     for (const DigitMap& map : digitMaps()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,37 @@
 
 namespace assetgen {
 
-// One generated picture file. `inUiSheet` also puts it, under its path as frame name, into the
-// "ui.plist" sheet, for the pictures the game takes from the sprite-frame cache.
-struct Picture {
-    std::string path;
-    Canvas (*make)(TextRenderer& text);
-    bool inUiSheet = false;
+// The languages the game ships texts for, and the font their words are lettered with.
+struct Language {
+    const char* code;  // "en", "zh": the folder "share/Localized_<code>" of the game's search paths
+    const char* letteringFont;
 };
+const std::vector<Language>& languages();
+
+// One generated picture file. `inUiSheet` also puts it, under its path as frame name, into the
+// "ui.plist" sheet, for the pictures the game takes from the sprite-frame cache. A picture with
+// words has a `language` and is made once per language; it goes under the folder the game's
+// search paths try for that language, so a device finds the one in its own language.
+struct Picture {
+    std::string path;  // the name the game asks for
+    std::function<Canvas(TextRenderer& text)> make;
+    bool inUiSheet = false;
+    std::string language{};  // empty for a picture without words
+
+    // Where the picture goes in the tree.
+    std::string treePath() const;
+};
+
+// The words of a picture in each language, and what draws them: `make(text, word, font)`.
+struct Wording {
+    const char* en;
+    const char* zh;
+};
+using WordedMaker =
+    std::function<Canvas(TextRenderer& text, const std::string& word, const std::string& font)>;
+// One picture per language for `path`, appended to `list`.
+void addWorded(std::vector<Picture>& list, const std::string& path, const Wording& words,
+               const WordedMaker& make, bool inUiSheet = false);
 
 // The generated pictures, by theme.
 const std::vector<Picture>& widgetPictures();
@@ -23,8 +48,11 @@ const std::vector<Picture>& textPictures();
 const std::vector<Picture>& backgroundPictures();
 
 bool writePicture(OutputTree& out, TextRenderer& text, const Picture& picture);
-// "ui.plist" with "ui.png": every picture marked `inUiSheet`, framed under its own path; where
-// the overlay replaces such a picture, the frame is the overlay's picture.
-bool writeUiSheet(OutputTree& out, TextRenderer& text);
+// "ui.plist" with "ui.png" for one language, beside its worded pictures: every picture marked
+// `inUiSheet` without words or in that language, framed under its own path; where the overlay
+// replaces such a picture, the frame is the overlay's picture.
+bool writeUiSheet(OutputTree& out, TextRenderer& text, const Language& language);
+// Where the sheet of a language goes in the tree.
+std::string uiSheetPath(const Language& language);
 
 }  // namespace assetgen

@@ -20,10 +20,10 @@ constexpr Scheme kMint{Rgba::hex(0xeaffb0), Rgba::hex(0x4ccf3c), Rgba::hex(0x154
 constexpr Scheme kDusk{Rgba::hex(0xe7e2ff), Rgba::hex(0x8f84c9), Rgba::hex(0x2a2350)};
 
 // Big, bouncy words that fly in over the board: a light outer ring makes them read on any colour.
-Canvas praise(TextRenderer& text, const char* word, const Scheme& scheme, int widthPoints,
-              int heightPoints) {
+Canvas praise(TextRenderer& text, const std::string& word, const std::string& font,
+              const Scheme& scheme, int widthPoints, int heightPoints) {
     LetteringStyle style;
-    style.fontPath = kBoldFontPath;
+    style.fontPath = font;
     style.pixelSize = points(46);
     style.fill = {
         {0, scheme.top}, {0.55f, mix(scheme.top, scheme.bottom, 0.6f)}, {1, scheme.bottom}};
@@ -40,9 +40,9 @@ Canvas praise(TextRenderer& text, const char* word, const Scheme& scheme, int wi
 }
 
 // Captions laid on buttons: white letters with a dark edge, no bounce.
-Canvas caption(TextRenderer& text, const char* word) {
+Canvas caption(TextRenderer& text, const std::string& word, const std::string& font) {
     LetteringStyle style;
-    style.fontPath = kBoldFontPath;
+    style.fontPath = font;
     style.pixelSize = points(22);
     style.fill = {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff0c8)}};
     style.outline = Rgba::hex(0x5b2a12);
@@ -53,35 +53,47 @@ Canvas caption(TextRenderer& text, const char* word) {
     return fitLettering(text, word, style, points(100), points(28));
 }
 
+// Words that fly in over a board, in a scheme and a box of the given size in points.
+WordedMaker praiseOf(const Scheme& scheme, int widthPoints, int heightPoints) {
+    return [scheme, widthPoints, heightPoints](TextRenderer& text, const std::string& word,
+                                               const std::string& font) {
+        return praise(text, word, font, scheme, widthPoints, heightPoints);
+    };
+}
+
+std::vector<Picture> makeTextPictures() {
+    std::vector<Picture> list;
+    const bool inUiSheet = true;
+    addWorded(list, "text/beautiful.png", {"Beautiful!", "漂亮！"}, praiseOf(kSunny, 240, 72),
+              inUiSheet);
+    addWorded(list, "text/god.png", {"Godlike!", "超神！"}, praiseOf(kOcean, 240, 72), inUiSheet);
+    addWorded(list, "text/jingdai.png", {"Amazing!!", "惊呆了！"}, praiseOf(kBerry, 260, 80),
+              inUiSheet);
+    addWorded(list, "text/btn_save.png", {"Save & Exit", "保存退出"}, caption, inUiSheet);
+    addWorded(list, "text/text_option_quit.png", {"Quit", "退出"}, caption, inUiSheet);
+    addWorded(list, "text/finish-stage.png", {"Target Reached!", "目标达成！"},
+              praiseOf(kMint, 280, 60), inUiSheet);
+    addWorded(list, "text/stage_clear.png", {"Stage Clear!", "过关！"}, praiseOf(kSunny, 280, 60),
+              inUiSheet);
+    addWorded(list, "text/new_record.png", {"New Record!", "新纪录！"}, praiseOf(kBerry, 280, 60),
+              inUiSheet);
+    addWorded(list, "text/gameover.png", {"Game Over", "游戏结束"}, praiseOf(kDusk, 280, 60),
+              inUiSheet);
+    addWorded(list, "text/guoguan.png", {"Level Clear!", "闯关成功！"}, praiseOf(kSunny, 280, 60),
+              inUiSheet);
+    addWorded(list, "text/text_no_match.png", {"No more matches!", "没有可消除的了！"},
+              praiseOf(kOcean, 280, 50), inUiSheet);
+    addWorded(list, "text/text_no_moves.png", {"Out of moves!", "步数用完了！"},
+              praiseOf(kBerry, 280, 50), inUiSheet);
+    addWorded(list, "text/text_sure_quit.png", {"Quit this level?", "确定退出本关？"},
+              praiseOf(kOcean, 280, 50), inUiSheet);
+    return list;
+}
+
 }  // namespace
 
 const std::vector<Picture>& textPictures() {
-    static const std::vector<Picture> kPictures = {
-        {"text/beautiful.png",
-         [](TextRenderer& t) { return praise(t, "Beautiful!", kSunny, 240, 72); }, true},
-        {"text/god.png", [](TextRenderer& t) { return praise(t, "Godlike!", kOcean, 240, 72); },
-         true},
-        {"text/jingdai.png",
-         [](TextRenderer& t) { return praise(t, "Amazing!!", kBerry, 260, 80); }, true},
-        {"text/btn_save.png", [](TextRenderer& t) { return caption(t, "Save & Exit"); }, true},
-        {"text/text_option_quit.png", [](TextRenderer& t) { return caption(t, "Quit"); }, true},
-        {"text/finish-stage.png",
-         [](TextRenderer& t) { return praise(t, "Target Reached!", kMint, 280, 60); }, true},
-        {"text/stage_clear.png",
-         [](TextRenderer& t) { return praise(t, "Stage Clear!", kSunny, 280, 60); }, true},
-        {"text/new_record.png",
-         [](TextRenderer& t) { return praise(t, "New Record!", kBerry, 280, 60); }, true},
-        {"text/gameover.png",
-         [](TextRenderer& t) { return praise(t, "Game Over", kDusk, 280, 60); }, true},
-        {"text/guoguan.png",
-         [](TextRenderer& t) { return praise(t, "Level Clear!", kSunny, 280, 60); }, true},
-        {"text/text_no_match.png",
-         [](TextRenderer& t) { return praise(t, "No more matches!", kOcean, 280, 50); }, true},
-        {"text/text_no_moves.png",
-         [](TextRenderer& t) { return praise(t, "Out of moves!", kBerry, 280, 50); }, true},
-        {"text/text_sure_quit.png",
-         [](TextRenderer& t) { return praise(t, "Quit this level?", kOcean, 280, 50); }, true},
-    };
+    static const std::vector<Picture> kPictures = makeTextPictures();
     return kPictures;
 }
 

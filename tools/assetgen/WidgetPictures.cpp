@@ -34,14 +34,15 @@ Canvas glyphIcon(TextRenderer& text, Rgba colour, bool pressed, const char* glyp
 }
 
 // A pill button with a word on it, for the main menu's two modes.
-Canvas modeButton(TextRenderer& text, Rgba colour, bool pressed, const char* word, int gem) {
+Canvas modeButton(TextRenderer& text, Rgba colour, bool pressed, const std::string& word,
+                  const std::string& font, int gem) {
     Canvas canvas(points(200), points(60));
     ButtonFace face = drawPillButton(canvas, colour, pressed, points(24));
     Canvas badge = drawGem(gem, false, static_cast<int>(face.height * 0.8f));
     canvas.drawCanvas(badge, static_cast<int>(face.centre.x - face.width / 2 + face.height * 0.2f),
                       static_cast<int>(face.centre.y - badge.getHeight() / 2.0f));
     LetteringStyle style;
-    style.fontPath = kBoldFontPath;
+    style.fontPath = font;
     style.pixelSize = points(26);
     style.fill = {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff3c4)}};
     style.outline = colour.shaded(-0.55f);
@@ -176,7 +177,7 @@ Canvas dialogPanel(TextRenderer&) {
     return canvas;
 }
 
-Canvas helpPanel(TextRenderer& text) {
+Canvas helpPanel(TextRenderer& text, const std::string& heading, const std::string& font) {
     Canvas canvas(points(280), points(320));
     drawPanel(canvas, Rgba::hex(0x57b7f0), Rgba::hex(0xfff8ea), 34);
     // An example: a group of three joined gems beside a lone one, with a tap mark.
@@ -196,13 +197,12 @@ Canvas helpPanel(TextRenderer& text) {
     fill(canvas, Shape::circle(tap, cell * 0.32f).outline(4), Rgba(1, 1, 1, 0.9f));
     fill(canvas, Shape::circle(tap, cell * 0.32f).outline(2), Rgba::hex(0x3a78c2));
     LetteringStyle style;
-    style.fontPath = kBoldFontPath;
+    style.fontPath = font;
     style.pixelSize = points(22);
     style.fill = {{0, Rgba::hex(0xfff06a)}, {1, Rgba::hex(0xff9a1f)}};
     style.outline = Rgba::hex(0x7a3b12);
     style.outlineWidth = 4;
-    Canvas title =
-        fitLettering(text, "How to play", style, canvas.getWidth() - points(40), points(40));
+    Canvas title = fitLettering(text, heading, style, canvas.getWidth() - points(40), points(40));
     canvas.drawCanvas(title, points(20), static_cast<int>(top + cell * 2.2f));
     return canvas;
 }
@@ -340,10 +340,16 @@ Canvas switchIcon(bool on, SymbolMaker symbol) {
     return canvas;
 }
 
-}  // namespace
+// The main menu's two mode buttons, normal or pressed.
+WordedMaker modeButtonOf(Rgba colour, bool pressed, int gem) {
+    return [colour, pressed, gem](TextRenderer& text, const std::string& word,
+                                  const std::string& font) {
+        return modeButton(text, colour, pressed, word, font, gem);
+    };
+}
 
-const std::vector<Picture>& widgetPictures() {
-    static const std::vector<Picture> kPictures = {
+std::vector<Picture> makeWidgetPictures() {
+    std::vector<Picture> list = {
         {"images/bg_toast.png", toast, true},
         {"images/btn_candy_bowl.png", [](TextRenderer&) { return candyBowl(true); }, true},
         {"images/btn_candy_bowl_empty.png", [](TextRenderer&) { return candyBowl(false); }, true},
@@ -355,7 +361,6 @@ const std::vector<Picture>& widgetPictures() {
         {"images/white.png", whiteBox, true},
         {"icon.png", appIcon},
         {"images/dialog_panel.png", dialogPanel},
-        {"images/panel_help.png", helpPanel},
         {"images/board_frame.png", boardFrame},
         {"images/top_bar.png", topBar},
         {"images/label_pill.png", labelPill},
@@ -382,14 +387,6 @@ const std::vector<Picture>& widgetPictures() {
          [](TextRenderer&) { return roundIcon(56, kPurple, false, brushSymbol); }},
         {"images/btn_brush_s.png",
          [](TextRenderer&) { return roundIcon(56, kPurple, true, brushSymbol); }},
-        {"images/menu_classic.png",
-         [](TextRenderer& t) { return modeButton(t, kOrange, false, "Classic", 1); }},
-        {"images/menu_classic_s.png",
-         [](TextRenderer& t) { return modeButton(t, kOrange, true, "Classic", 1); }},
-        {"images/menu_levels.png",
-         [](TextRenderer& t) { return modeButton(t, kGreen, false, "Levels", 2); }},
-        {"images/menu_levels_s.png",
-         [](TextRenderer& t) { return modeButton(t, kGreen, true, "Levels", 2); }},
         {"images/menu_feedback.png",
          [](TextRenderer&) { return roundIcon(48, kBlue, false, speechSymbol); }},
         {"images/menu_feedback_s.png",
@@ -432,6 +429,20 @@ const std::vector<Picture>& widgetPictures() {
         {"images/switch_music_off.png",
          [](TextRenderer&) { return switchIcon(false, noteSymbol); }},
     };
+    const Wording classic{"Classic", "经典模式"};
+    const Wording levels{"Levels", "闯关模式"};
+    addWorded(list, "images/menu_classic.png", classic, modeButtonOf(kOrange, false, 1));
+    addWorded(list, "images/menu_classic_s.png", classic, modeButtonOf(kOrange, true, 1));
+    addWorded(list, "images/menu_levels.png", levels, modeButtonOf(kGreen, false, 2));
+    addWorded(list, "images/menu_levels_s.png", levels, modeButtonOf(kGreen, true, 2));
+    addWorded(list, "images/panel_help.png", {"How to play", "玩法说明"}, helpPanel);
+    return list;
+}
+
+}  // namespace
+
+const std::vector<Picture>& widgetPictures() {
+    static const std::vector<Picture> kPictures = makeWidgetPictures();
     return kPictures;
 }
 

@@ -92,7 +92,9 @@ protected:
 
         engine::FileUtils& files = engine::FileUtils::getInstance();
         files.setResourceRoot(JELLYRUN_RESOURCE_DIR);
-        files.setSearchPaths({""});
+        // The game's search paths on an English device: worded pictures live in the language's
+        // folder.
+        files.setSearchPaths({"", "share/Localized_en"});
         ASSERT_TRUE(files.loadFilenameLookupDictionaryFromFile("fileLookup.plist"));
         // The start-up's sheet: the pictures the game takes from the frame cache by name.
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist"));
