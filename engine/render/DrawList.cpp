@@ -21,58 +21,97 @@ int bound(float value, int lo, int hi) {
     return static_cast<int>(value);
 }
 
-std::int64_t area(const PixelRect& r) {
-    return r.isEmpty() ? 0 : std::int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
+// Whole pixels around every pixel centre the triangles can cover, inside `clip`.
+PixelRect boundsOf(const raster::Vertex* v, std::size_t count, const PixelRect& clip) {
+    if (count == 0) {
+        return {};
+    }
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (std::size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
+    }
+    return {bound(std::floor(minX), clip.x0, clip.x1), bound(std::floor(minY), clip.y0, clip.y1),
+            bound(std::ceil(maxX) + 1, clip.x0, clip.x1),
+            bound(std::ceil(maxY) + 1, clip.y0, clip.y1)};
 }
 
-// Each extra rectangle is one more pass over the list, worth about this many pixels.
-constexpr std::int64_t kPassCost = 4096;
-constexpr std::size_t kMostRects = 8;
-constexpr std::size_t kMostCandidates = 64;
+// Changes are gathered on a grid of square tiles and handed out as rectangles of whole tiles;
+// each rectangle is one more pass over the list, so there are never more than kMostRects.
+constexpr int kTile = 32;
+constexpr std::size_t kMostRects = 48;
 
-// Rectangles that overlap or nearly touch become one, and at most kMostRects stay.
-std::vector<PixelRect> merged(std::vector<PixelRect> rects) {
-    rects.erase(
-        std::remove_if(rects.begin(), rects.end(), [](const PixelRect& r) { return r.isEmpty(); }),
-        rects.end());
-    if (rects.size() > kMostCandidates) {
-        PixelRect all;
-        for (const PixelRect& r : rects) {
-            all = all.unite(r);
-        }
-        return {all};
+std::vector<PixelRect> tiled(const std::vector<PixelRect>& rects, const PixelRect& frame) {
+    int columns = (frame.x1 - frame.x0 + kTile - 1) / kTile;
+    int rows = (frame.y1 - frame.y0 + kTile - 1) / kTile;
+    if (columns <= 0 || rows <= 0) {
+        return {};
     }
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < rects.size() && !joined; ++i) {
-            for (std::size_t j = i + 1; j < rects.size() && !joined; ++j) {
-                PixelRect both = rects[i].unite(rects[j]);
-                if (area(both) <= area(rects[i]) + area(rects[j]) + kPassCost) {
-                    rects[i] = both;
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
-                }
+    std::vector<std::uint8_t> marked(static_cast<std::size_t>(columns) * rows);
+    for (const PixelRect& rect : rects) {
+        PixelRect r = rect.intersect(frame);
+        if (r.isEmpty()) {
+            continue;
+        }
+        for (int row = (r.y0 - frame.y0) / kTile; row <= (r.y1 - 1 - frame.y0) / kTile; ++row) {
+            for (int column = (r.x0 - frame.x0) / kTile; column <= (r.x1 - 1 - frame.x0) / kTile;
+                 ++column) {
+                marked[static_cast<std::size_t>(row) * columns + column] = 1;
             }
         }
     }
-    while (rects.size() > kMostRects) {
-        std::size_t bestI = 0, bestJ = 1;
-        std::int64_t bestGrowth = -1;
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            for (std::size_t j = i + 1; j < rects.size(); ++j) {
-                std::int64_t growth =
-                    area(rects[i].unite(rects[j])) - area(rects[i]) - area(rects[j]);
-                if (bestGrowth < 0 || growth < bestGrowth) {
-                    bestGrowth = growth;
-                    bestI = i;
-                    bestJ = j;
-                }
+    // Runs of marked tiles in each row, each run joined to an equal one right above it.
+    auto pixels = [&](int column, int row) {
+        return PixelRect{frame.x0 + column * kTile, frame.y0 + row * kTile,
+                         std::min(frame.x1, frame.x0 + (column + 1) * kTile),
+                         std::min(frame.y1, frame.y0 + (row + 1) * kTile)};
+    };
+    std::vector<PixelRect> out;
+    auto addRun = [&out](const PixelRect& run) {
+        for (PixelRect& r : out) {
+            if (r.x0 == run.x0 && r.x1 == run.x1 && r.y1 == run.y0) {
+                r.y1 = run.y1;
+                return;
             }
         }
-        rects[bestI] = rects[bestI].unite(rects[bestJ]);
-        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+        out.push_back(run);
+    };
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* line = marked.data() + static_cast<std::size_t>(row) * columns;
+        for (int column = 0; column < columns;) {
+            if (!line[column]) {
+                ++column;
+                continue;
+            }
+            int end = column;
+            while (end < columns && line[end]) {
+                ++end;
+            }
+            addRun(pixels(column, row).unite(pixels(end - 1, row)));
+            column = end;
+        }
     }
-    return rects;
+    if (out.size() <= kMostRects) {
+        return out;
+    }
+    // Too scattered: one span per row of tiles, from its first marked tile to its last.
+    out.clear();
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* line = marked.data() + static_cast<std::size_t>(row) * columns;
+        int first = 0, last = columns - 1;
+        while (first < columns && !line[first]) {
+            ++first;
+        }
+        while (last >= first && !line[last]) {
+            --last;
+        }
+        if (first <= last) {
+            addRun(pixels(first, row).unite(pixels(last, row)));
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -94,20 +133,7 @@ void DrawList::addTriangles(const Texture2D* texture, BlendMode blend,
     command.clip = clip;
     command.first = vertices.size();
     command.count = count;
-    if (count > 0) {
-        float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
-        for (std::size_t i = 1; i < count; ++i) {
-            minX = std::min(minX, v[i].x);
-            maxX = std::max(maxX, v[i].x);
-            minY = std::min(minY, v[i].y);
-            maxY = std::max(maxY, v[i].y);
-        }
-        // Whole pixels around every centre the shapes can cover.
-        command.bounds = {bound(std::floor(minX), clip.x0, clip.x1),
-                          bound(std::floor(minY), clip.y0, clip.y1),
-                          bound(std::ceil(maxX) + 1, clip.x0, clip.x1),
-                          bound(std::ceil(maxY) + 1, clip.y0, clip.y1)};
-    }
+    command.bounds = boundsOf(v, count, clip);
     vertices.insert(vertices.end(), v, v + count);
     commands.push_back(std::move(command));
 }
@@ -138,20 +164,47 @@ void DrawList::releaseTextures() {
     }
 }
 
+bool DrawList::sameLook(const Command& a, const Command& b) {
+    return a.kind == Command::Kind::Triangles && b.kind == Command::Kind::Triangles &&
+           a.textureContent == b.textureContent && a.smooth == b.smooth && a.blend == b.blend &&
+           a.clip.x0 == b.clip.x0 && a.clip.y0 == b.clip.y0 && a.clip.x1 == b.clip.x1 &&
+           a.clip.y1 == b.clip.y1;
+}
+
+// Within one drawing call (a particle system, a label's glyphs), only the quads or triangles
+// that differ can change pixels: blending order matters only where they overlap, which is inside
+// their own bounds.
+void DrawList::addChangedShapes(const DrawList& earlier, const Command& before, const Command& now,
+                                std::vector<raster::PixelRect>& rects) const {
+    std::size_t shape = before.count % 6 == 0 && now.count % 6 == 0 ? 6 : 3;
+    const raster::Vertex* old = earlier.getVertices(before);
+    const raster::Vertex* fresh = getVertices(now);
+    if (before.count == now.count) {
+        for (std::size_t i = 0; i < now.count; i += shape) {
+            if (std::memcmp(old + i, fresh + i, shape * sizeof(raster::Vertex)) != 0) {
+                rects.push_back(boundsOf(old + i, shape, before.clip));
+                rects.push_back(boundsOf(fresh + i, shape, now.clip));
+            }
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < before.count; i += shape) {
+        rects.push_back(boundsOf(old + i, shape, before.clip));
+    }
+    for (std::size_t i = 0; i < now.count; i += shape) {
+        rects.push_back(boundsOf(fresh + i, shape, now.clip));
+    }
+}
+
 bool DrawList::same(const Command& mine, const DrawList& other, const Command& theirs) const {
     if (mine.kind != theirs.kind) {
         return false;
     }
     switch (mine.kind) {
-        case Command::Kind::Triangles: {
-            const PixelRect& a = mine.clip;
-            const PixelRect& b = theirs.clip;
-            return mine.textureContent == theirs.textureContent && mine.smooth == theirs.smooth &&
-                   mine.blend == theirs.blend && a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 &&
-                   a.y1 == b.y1 && mine.count == theirs.count &&
+        case Command::Kind::Triangles:
+            return sameLook(mine, theirs) && mine.count == theirs.count &&
                    std::memcmp(getVertices(mine), other.getVertices(theirs),
                                mine.count * sizeof(raster::Vertex)) == 0;
-        }
         case Command::Kind::EndMask:
             return mine.inverted == theirs.inverted && mine.threshold == theirs.threshold;
         case Command::Kind::BeginMask:
@@ -181,7 +234,7 @@ std::vector<raster::PixelRect> DrawList::changedSince(const DrawList& earlier,
     bool whole = false;
     auto add = [&](const Command& command) {
         if (command.kind == Command::Kind::Triangles) {
-            rects.push_back(command.bounds.intersect(frame));
+            rects.push_back(command.bounds);
         } else {
             whole = true;
         }
@@ -190,7 +243,12 @@ std::vector<raster::PixelRect> DrawList::changedSince(const DrawList& earlier,
     std::size_t nowCount = now.size() - head - tail;
     if (beforeCount == nowCount) {
         for (std::size_t i = head; i < head + nowCount && !whole; ++i) {
-            if (!same(now[i], earlier, before[i])) {
+            if (same(now[i], earlier, before[i])) {
+                continue;
+            }
+            if (sameLook(now[i], before[i])) {
+                addChangedShapes(earlier, before[i], now[i], rects);
+            } else {
                 add(before[i]);
                 add(now[i]);
             }
@@ -206,7 +264,7 @@ std::vector<raster::PixelRect> DrawList::changedSince(const DrawList& earlier,
     if (whole) {
         return {frame};
     }
-    return merged(std::move(rects));
+    return tiled(rects, frame);
 }
 
 }  // namespace engine

@@ -46,12 +46,16 @@ public:
     }
 
     // The parts of `frame` where this list's picture and `earlier`'s can differ, as a few
-    // rectangles; the whole frame when the lists have little in common.
+    // rectangles of whole 32-pixel tiles (not overlapping); the whole frame when a stencil step
+    // changed.
     std::vector<raster::PixelRect> changedSince(const DrawList& earlier,
                                                 const raster::PixelRect& frame) const;
 
 private:
+    static bool sameLook(const Command& a, const Command& b);
     bool same(const Command& mine, const DrawList& other, const Command& theirs) const;
+    void addChangedShapes(const DrawList& earlier, const Command& before, const Command& now,
+                          std::vector<raster::PixelRect>& rects) const;
 
     std::vector<Command> commands;
     std::vector<raster::Vertex> vertices;

@@ -138,6 +138,20 @@ bool drawAsQuad(const Target& target, const Source* source, const Vertex* v, Ble
     return true;
 }
 
+// Whether shapes whose corners these are cannot reach the clip: most of a particle system or a
+// label lies outside one part of the frame being redrawn.
+bool outside(const Vertex* v, std::size_t count, const PixelRect& clip) {
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (std::size_t i = 1; i < count; ++i) {
+        minX = std::min(minX, v[i].x);
+        maxX = std::max(maxX, v[i].x);
+        minY = std::min(minY, v[i].y);
+        maxY = std::max(maxY, v[i].y);
+    }
+    return maxX < static_cast<float>(clip.x0) || minX > static_cast<float>(clip.x1) ||
+           maxY < static_cast<float>(clip.y0) || minY > static_cast<float>(clip.y1);
+}
+
 }  // namespace
 
 void drawTriangleList(const Target& target, const Source* source, const Vertex* vertices,
@@ -151,6 +165,10 @@ void drawTriangleList(const Target& target, const Source* source, const Vertex* 
     while (i < count) {
         const Vertex* v = vertices + i;
         std::size_t group = count - i >= 6 ? 6 : 3;
+        if (outside(v, group, target.clip)) {
+            i += group;
+            continue;
+        }
         if (group == 6) {
             if (source) {
                 shape.clamp = texelsReached(v, 6, shape.width, shape.height);

@@ -206,6 +206,13 @@ TEST_F(PartialRedrawTest, EveryFrameMatchesAWholeRedrawWhateverChanges) {
 }
 
 TEST_F(PartialRedrawTest, OnlyWhatChangedIsDrawnAgain) {
+    // The same design space at 8 pixels a point, so a small quad spans a few tiles of the grid
+    // changes are gathered on.
+    for (SoftwareRenderer* r : {&partial, &whole}) {
+        r->setFrameSize(256, 192);
+        r->setViewport({16, 0, 224, 192}, 8, 8);
+    }
+    constexpr std::int64_t kFrame = 256 * 192;
     std::vector<Item> items(3);
     items[0].rect = {0, 0, 26, 24};
     items[0].color = {30, 60, 90, 255};
@@ -214,19 +221,59 @@ TEST_F(PartialRedrawTest, OnlyWhatChangedIsDrawnAgain) {
     items[2].rect = {18, 14, 5, 5};
     items[2].degrees = 20;
     items[2].texture = 1;
-    EXPECT_EQ(checkFrame(items, 0), 64 * 48);  // the first frame is drawn whole
-    EXPECT_EQ(checkFrame(items, 1), 0);        // an unchanged frame touches nothing
+    EXPECT_EQ(checkFrame(items, 0), kFrame);  // the first frame is drawn whole
+    EXPECT_EQ(checkFrame(items, 1), 0);       // an unchanged frame touches nothing
     items[1].rect.origin.x += 0.5f;
     std::int64_t touched = checkFrame(items, 2);
     EXPECT_GT(touched, 0);
-    EXPECT_LT(touched, 64 * 48 / 8);  // about the small quad's old and new place
+    EXPECT_LT(touched, kFrame / 4);  // about the small quad's old and new place
     textures[1]->init(picture(5));
     touched = checkFrame(items, 3);
     EXPECT_GT(touched, 0);
-    EXPECT_LT(touched, 64 * 48 / 4);
+    EXPECT_LT(touched, kFrame / 4);
     partial.setClearColor({0, 0, 90, 255});
     whole.setClearColor({0, 0, 90, 255});
-    EXPECT_EQ(checkFrame(items, 4), 64 * 48);
+    EXPECT_EQ(checkFrame(items, 4), kFrame);
+}
+
+TEST_F(PartialRedrawTest, InOneCallOnlyTheShapesThatMovedCount) {
+    // A particle system or a label sends all its quads in one call; when a few of them move,
+    // only their old and new places are drawn again.
+    for (SoftwareRenderer* r : {&partial, &whole}) {
+        r->setFrameSize(512, 384);
+        r->setViewport({32, 0, 448, 384}, 16, 16);
+    }
+    std::vector<Vertex> quads;
+    for (int i = 0; i < 12; ++i) {
+        std::vector<Vertex> one =
+            corners({1.0f + 2 * i, 2.0f + (i % 3) * 7, 1.2f, 1.2f}, 0, {255, 200, 100, 255});
+        quads.insert(quads.end(), one.begin(), one.end());
+    }
+    auto frame = [&] {
+        for (SoftwareRenderer* r : {&partial, &whole}) {
+            r->beginFrame();
+            r->drawTriangles(textures[0].get(), quads.data(), quads.size(), BlendMode::Additive);
+            r->endFrame();
+        }
+        for (int i = 0; i < 512 * 384; ++i) {
+            if (partial.getPixels()[i] != whole.getPixels()[i]) {
+                ADD_FAILURE() << "pixel " << i % 512 << "," << i / 512;
+                break;
+            }
+        }
+        std::int64_t touched = 0;
+        for (const raster::PixelRect& r : partial.getChangedRects()) {
+            touched += std::int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
+        }
+        return touched;
+    };
+    frame();
+    for (int k = 0; k < 6; ++k) {
+        quads[6 * 4 + k].position.y += 0.3f;  // the fifth quad moves
+    }
+    std::int64_t touched = frame();
+    EXPECT_GT(touched, 0);
+    EXPECT_LE(touched, 4 * 32 * 32);  // a 19-pixel quad and its shifted self: a few tiles
 }
 
 }  // namespace
