@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventKeyboard.h"
 #include "engine/platform/TextInput.h"
+#include "engine/render/PixelBlock.h"
+#include "engine/render/PixelFormat.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/RunSession.h"
 
@@ -36,10 +41,33 @@ double secondsNow() {
            static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-Vec2 designPoint(int x, int y) {
-    // The pixel's centre, in the frame's pixels (SDL has already undone the window's scaling).
-    return Director::getInstance().convertFramePixelsToDesign(
-        {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+// How the window surface's words hold red, green and blue, next to the frame's (red lowest).
+enum class Layout { Same, RedBlueSwapped, Other };
+
+Layout layoutOf(const SDL_PixelFormat* f) {
+    if (f->BytesPerPixel != 4 || f->Gmask != 0x0000FF00u) {
+        return Layout::Other;
+    }
+    if (f->Rmask == 0x000000FFu && f->Bmask == 0x00FF0000u) {
+        return Layout::Same;
+    }
+    if (f->Rmask == 0x00FF0000u && f->Bmask == 0x000000FFu) {
+        return Layout::RedBlueSwapped;
+    }
+    return Layout::Other;
+}
+
+void swapRedBlue(std::uint32_t* words, std::size_t count) {
+    auto swap = [](auto w) {
+        return (w & 0xFF00FF00u) | ((w & 0xFFu) << 16) | ((w >> 16) & 0xFFu);
+    };
+    std::size_t i = 0;
+    for (; i + pixel::kBlockSize <= count; i += pixel::kBlockSize) {
+        pixel::storeBlock(words + i, swap(pixel::loadBlock(words + i)));
+    }
+    for (; i < count; ++i) {
+        words[i] = swap(words[i]);
+    }
 }
 
 InputEvent event(InputEvent::Kind kind) {
@@ -57,12 +85,6 @@ InputEvent touch(InputEvent::Kind kind, const Vec2& point) {
 }  // namespace
 
 SdlWindow::~SdlWindow() {
-    if (texture) {
-        SDL_DestroyTexture(texture);
-    }
-    if (sdlRenderer) {
-        SDL_DestroyRenderer(sdlRenderer);
-    }
     if (attached) {
         TextInput::setBackendToggle(nullptr);
     }
@@ -78,10 +100,8 @@ bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight) 
         return false;
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The frame is drawn in software already; showing it needs only a scaled copy, which SDL's
-    // own software renderer does without loading a GL stack (a quarter of the start-up time and
-    // most of the memory). SDL_RENDER_DRIVER in the environment still picks another.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The frame is drawn in software already; showing it needs only the window's own surface in
+    // memory, which loads no GL stack (a quarter of the start-up time and most of the memory).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("SdlWindow: no display: %s", SDL_GetError());
@@ -106,17 +126,8 @@ bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight) 
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-    if (sdlRenderer == nullptr) {
-        sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (sdlRenderer == nullptr) {
-        logError("SdlWindow: cannot present to the window: %s", SDL_GetError());
-        return false;
-    }
-    SDL_RenderSetLogicalSize(sdlRenderer, frameWidth, frameHeight);
-    if (!makeTexture(frameWidth, frameHeight)) {
+    if (SDL_GetWindowSurface(window) == nullptr) {
+        logError("SdlWindow: cannot draw into the window: %s", SDL_GetError());
         return false;
     }
     // Video start-up turns text input on; an edit box turns it on when it takes focus.
@@ -138,24 +149,6 @@ void SdlWindow::attach() {
     attached = true;
 }
 
-bool SdlWindow::makeTexture(int width, int height) {
-    if (texture) {
-        SDL_DestroyTexture(texture);
-    }
-    // ABGR8888 is the byte order R, G, B, A of the software renderer's words.
-    texture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-    if (texture == nullptr) {
-        logError("SdlWindow: cannot make a %d x %d texture: %s", width, height, SDL_GetError());
-        return false;
-    }
-    // The frame is opaque: copying it needs no blending, which SDL would otherwise do per pixel.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    textureWidth = width;
-    textureHeight = height;
-    return true;
-}
-
 void SdlWindow::resizeFrame(int windowWidth, int windowHeight) {
     int w =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) / windowScale)));
@@ -166,39 +159,119 @@ void SdlWindow::resizeFrame(int windowWidth, int windowHeight) {
         return;
     }
     director.setFrameSize({static_cast<float>(w), static_cast<float>(h)});
-    SDL_RenderSetLogicalSize(sdlRenderer, w, h);
+}
+
+Vec2 SdlWindow::designPoint(int x, int y) const {
+    // The centre of the window pixel, in the frame's pixels.
+    int w = 1, h = 1;
+    SDL_GetWindowSize(window, &w, &h);
+    const Size& frame = Director::getInstance().getFrameSize();
+    return Director::getInstance().convertFramePixelsToDesign(
+        {(static_cast<float>(x) + 0.5f) * frame.width / static_cast<float>(std::max(w, 1)),
+         (static_cast<float>(y) + 0.5f) * frame.height / static_cast<float>(std::max(h, 1))});
 }
 
 void SdlWindow::present(const SoftwareRenderer& renderer, bool whole) {
-    if (renderer.getWidth() <= 0 || renderer.getHeight() <= 0) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    int frameWidth = renderer.getWidth(), frameHeight = renderer.getHeight();
+    if (surface == nullptr || frameWidth <= 0 || frameHeight <= 0) {
         return;
     }
-    if ((renderer.getWidth() != textureWidth || renderer.getHeight() != textureHeight)) {
-        if (!makeTexture(renderer.getWidth(), renderer.getHeight())) {
-            return;
-        }
+    // A new surface (the window was resized) holds nothing of the frames before.
+    if (surface != shownSurface || surface->w != shownWidth || surface->h != shownHeight) {
+        shownSurface = surface;
+        shownWidth = surface->w;
+        shownHeight = surface->h;
         whole = true;
     }
-    int pitch = renderer.getWidth() * 4;
-    if (whole) {
-        SDL_UpdateTexture(texture, nullptr, renderer.getPixels(), pitch);
-    } else {
+    std::vector<raster::PixelRect> frameRects{{0, 0, frameWidth, frameHeight}};
+    if (!whole) {
         // Only the parts the frame changed; a frame that changed nothing shows nothing new.
-        const std::vector<raster::PixelRect>& changed = renderer.getChangedRects();
-        if (changed.empty()) {
+        frameRects = renderer.getChangedRects();
+        if (frameRects.empty()) {
             return;
         }
-        for (const raster::PixelRect& r : changed) {
-            SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
-            const std::uint32_t* first =
-                renderer.getPixels() + static_cast<std::size_t>(r.y0) * renderer.getWidth() + r.x0;
-            SDL_UpdateTexture(texture, &area, first, pitch);
-        }
     }
-    SDL_SetRenderDrawColor(sdlRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer);
-    SDL_RenderCopy(sdlRenderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer);
+    Layout layout = layoutOf(surface->format);
+    bool scaled = surface->w != frameWidth || surface->h != frameHeight;
+    // The window's pixels are made in the frame's own words, straight in the surface where its
+    // words are alike, otherwise in a copy that SDL converts.
+    int stride = surface->pitch / 4;
+    if (layout == Layout::Other) {
+        stride = surface->w;
+        converted.resize(static_cast<std::size_t>(surface->w) * surface->h);
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_LockSurface(surface);
+    }
+    auto* words =
+        layout == Layout::Other ? converted.data() : static_cast<std::uint32_t*>(surface->pixels);
+    raster::Source frame;
+    frame.texels = renderer.getPixels();
+    frame.width = frameWidth;
+    frame.height = frameHeight;
+    frame.clamp = {0, 0, frameWidth, frameHeight};
+    raster::Target target;
+    target.pixels = words;
+    target.width = stride;
+    target.height = surface->h;
+    std::vector<SDL_Rect> shown;
+    for (const raster::PixelRect& r : frameRects) {
+        raster::PixelRect area = r;
+        if (scaled) {
+            // Every window pixel whose filtered sample reaches into the changed frame pixels.
+            float sx = static_cast<float>(surface->w) / static_cast<float>(frameWidth);
+            float sy = static_cast<float>(surface->h) / static_cast<float>(frameHeight);
+            area = {static_cast<int>(std::floor(static_cast<float>(r.x0 - 1) * sx)),
+                    static_cast<int>(std::floor(static_cast<float>(r.y0 - 1) * sy)),
+                    static_cast<int>(std::ceil(static_cast<float>(r.x1 + 1) * sx)),
+                    static_cast<int>(std::ceil(static_cast<float>(r.y1 + 1) * sy))};
+        }
+        area = area.intersect({0, 0, surface->w, surface->h});
+        if (area.isEmpty()) {
+            continue;
+        }
+        std::size_t width = static_cast<std::size_t>(area.x1 - area.x0);
+        for (int y = area.y0; y < area.y1; ++y) {
+            std::uint32_t* row = words + static_cast<std::size_t>(y) * stride + area.x0;
+            if (scaled) {
+                pixel::fill(row, width, pixel::pack(0, 0, 0, 255));
+            } else {
+                std::memcpy(row, frame.texels + static_cast<std::size_t>(y) * frameWidth + area.x0,
+                            width * 4);
+            }
+        }
+        if (scaled) {
+            // Filtered like any picture; the same window pixel comes out whatever part is drawn.
+            target.clip = area;
+            raster::Vertex topLeft{0, 0, 0, 0, 0xFFFFFFFFu};
+            raster::Vertex bottomRight{
+                static_cast<float>(surface->w), static_cast<float>(surface->h),
+                static_cast<float>(frameWidth), static_cast<float>(frameHeight), 0xFFFFFFFFu};
+            raster::drawRect(target, &frame, topLeft, bottomRight, BlendMode::Normal);
+        }
+        for (int y = area.y0; y < area.y1; ++y) {
+            std::uint32_t* row = words + static_cast<std::size_t>(y) * stride + area.x0;
+            if (layout == Layout::RedBlueSwapped) {
+                swapRedBlue(row, width);
+            }
+        }
+        if (layout == Layout::Other) {
+            SDL_ConvertPixels(
+                area.x1 - area.x0, area.y1 - area.y0, SDL_PIXELFORMAT_ABGR8888,
+                words + static_cast<std::size_t>(area.y0) * stride + area.x0, stride * 4,
+                surface->format->format,
+                static_cast<std::uint8_t*>(surface->pixels) +
+                    static_cast<std::size_t>(area.y0) * surface->pitch +
+                    static_cast<std::size_t>(area.x0) * surface->format->BytesPerPixel,
+                surface->pitch);
+        }
+        shown.push_back({area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0});
+    }
+    if (SDL_MUSTLOCK(surface)) {
+        SDL_UnlockSurface(surface);
+    }
+    SDL_UpdateWindowSurfaceRects(window, shown.data(), static_cast<int>(shown.size()));
     ++presentedFrames;
 }
 

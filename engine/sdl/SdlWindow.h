@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Geometry.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
@@ -19,12 +19,13 @@ namespace engine::sdl {
 
 class RunSession;
 
-// The desktop window: shows the software renderer's frame through a streaming texture scaled to
-// the window, and turns the mouse into a single touch (cancelled when the window loses the
-// pointer or the focus), Escape / Backspace / the Android back key into the back key, typed text
-// into the TextInput hook, and minimising / restoring into background / foreground. The frame
-// is the director's frame size in pixels; the window starts scaled down to fit the display, and
-// resizing it changes the frame's shape at the same scale. Main thread only.
+// The desktop window: shows the software renderer's frame in the window's own surface, scaled to
+// the window with filtering and copied only where the frame changed, and turns the mouse into a
+// single touch (cancelled when the window loses the pointer or the focus), Escape / Backspace / the
+// Android back key into the back key, typed text into the TextInput hook, and minimising /
+// restoring into background / foreground. The frame is the director's frame size in pixels; the
+// window starts scaled down to fit the display, and resizing it changes the frame's shape at the
+// same scale. Main thread only.
 class SdlWindow {
 public:
     SdlWindow() = default;
@@ -55,15 +56,16 @@ private:
     void handle(const SDL_Event& event, RunSession& session);
     // Copies the frame, or with `whole` false only the parts the renderer says it changed.
     void present(const SoftwareRenderer& renderer, bool whole);
-    bool makeTexture(int width, int height);
     void resizeFrame(int windowWidth, int windowHeight);
+    Vec2 designPoint(int x, int y) const;
 
     SDL_Window* window = nullptr;
-    SDL_Renderer* sdlRenderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int textureWidth = 0;
-    int textureHeight = 0;
-    float windowScale = 1;  // window pixels per frame pixel
+    // The surface last drawn into, to notice a new one.
+    SDL_Surface* shownSurface = nullptr;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    std::vector<std::uint32_t> converted;  // for surfaces whose words are unlike the frame's
+    float windowScale = 1;                 // window pixels per frame pixel
     bool pressed = false;
     Vec2 lastPoint;  // of the touch the mouse is making
     bool inBackground = false;
