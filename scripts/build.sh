@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
 case "$flavour" in
-    release) dir=build; options=(-DCMAKE_BUILD_TYPE=Release) ;;
+    release) dir=build; options=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG") ;;
     sanitize) dir=build-sanitize; options=(-DJELLYRUN_SANITIZE=ON -DJELLYRUN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
     *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
 esac
