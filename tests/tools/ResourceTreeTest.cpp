@@ -115,7 +115,7 @@ struct PictureSize {
 
 // Sizes at content scale 2, where the layouts depend on them.
 const PictureSize kPictureSizes[] = {
-    {"images/bg_main.png", 640, 1280},       {"images/bg_classic.png", 640, 1280},
+    {"images/bg_main.png", 640, 1440},       {"images/bg_classic.png", 640, 1440},
     {"images/board_frame.png", 672, 672},    {"images/bg_toast.png", 600, 88},
     {"share/digit_score.png", 320, 56},      {"share/digit_bowl_count.png", 484, 72},
     {"share/digit_left_count.png", 520, 80}, {"icon.png", 256, 256},

@@ -8,9 +8,11 @@ namespace assetgen {
 
 namespace {
 
-// Backgrounds cover 320 × 640 points, the tallest screen the layouts allow.
+// Backgrounds cover 320 × 720 points: a phone of 9 by 20.25 shown at the base width. The menu's
+// picture is laid out for 640 points, with sky added above it for taller screens.
 constexpr int kWidth = points(320);
-constexpr int kHeight = points(640);
+constexpr int kHeight = points(720);
+constexpr float kExtraSky = points(80);
 
 // A small fixed generator, so scattered shapes land in the same places on every run.
 class Scatter {
@@ -59,27 +61,31 @@ Canvas menuBackground(TextRenderer&) {
     Shape all = Shape::roundedBox(Vec{kWidth / 2.0f, kHeight / 2.0f},
                                   Vec{kWidth / 2.0f + 2, kHeight / 2.0f + 2}, 0);
     fill(canvas, all,
-         linearGradient(Vec{0, 0}, Vec{0, static_cast<float>(kHeight)},
+         linearGradient(Vec{0, kExtraSky}, Vec{0, static_cast<float>(kHeight)},
                         {{0, Rgba::hex(0x8fd3ff)},
                          {0.45f, Rgba::hex(0xc9b8ff)},
                          {0.8f, Rgba::hex(0xffc4de)},
                          {1, Rgba::hex(0xffd9b8)}}));
     Scatter scatter(7);
     for (int i = 0; i < 14; ++i) {
-        Vec at{scatter.next(-40, kWidth + 40), scatter.next(0, kHeight * 0.8f)};
+        Vec at{scatter.next(-40, kWidth + 40),
+               kExtraSky + scatter.next(0, (kHeight - kExtraSky) * 0.8f)};
         float r = scatter.next(30, 110);
         fill(canvas, Shape::circle(at, r),
              radialGradient(at, r, {{0, Rgba(1, 1, 1, 0.16f)}, {1, Rgba(1, 1, 1, 0.04f)}}));
     }
     const Vec clouds[] = {{120, 220}, {520, 380}, {200, 620}, {560, 760}};
     for (int i = 0; i < 4; ++i) {
-        Shape c = cloud(clouds[i], 90 + i * 12);
+        Vec at = clouds[i] + Vec{0, kExtraSky};
+        Shape c = cloud(at, 90 + i * 12);
         shadow(canvas, c, Vec{0, 8}, 10, Rgba(0.4f, 0.3f, 0.7f, 0.12f));
         fill(canvas, c,
-             linearGradient(clouds[i] - Vec{0, 60}, clouds[i] + Vec{0, 60},
+             linearGradient(at - Vec{0, 60}, at + Vec{0, 60},
                             {{0, Rgba(1, 1, 1, 0.95f)}, {1, Rgba(0.93f, 0.92f, 1, 0.9f)}}));
     }
-    sparkles(canvas, scatter, 26, 40, kHeight * 0.75f, 0.7f);
+    sparkles(canvas, scatter, 26, kExtraSky + 40, kExtraSky + (kHeight - kExtraSky) * 0.75f, 0.7f);
+    Scatter skyScatter(3);
+    sparkles(canvas, skyScatter, 5, 20, kExtraSky + 40, 0.7f);
     struct Layer {
         float baseY, amplitude, waves, phase;
         Rgba top, bottom;

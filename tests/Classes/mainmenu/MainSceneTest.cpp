@@ -279,9 +279,9 @@ TEST_F(MainSceneTest, TheHelpPanelClosesAndGivesTheMenuBack) {
     EXPECT_EQ(java.messages, Strings{message("startRate")});
 }
 
-// The menu's entries on screens from 480 to 640 points high: all inside the window, clear of
-// the band at the bottom and of one another (the reminder and the invitation code share a
-// place, and only one of them ever shows).
+// The menu on screens from 480 to 693 points high: its background covers the window, and its
+// entries lie inside it, clear of the band at the bottom and of one another (the reminder and the
+// invitation code share a place, and only one of them ever shows).
 class MainSceneLayoutTest : public MainSceneTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(MainSceneLayoutTest, EntriesFitTheScreenAndDoNotOverlap) {
@@ -292,14 +292,23 @@ TEST_P(MainSceneLayoutTest, EntriesFitTheScreenAndDoNotOverlap) {
     MainScene* menu = openMenu();
     menu->setBottomMenuVisible(true);
 
-    std::vector<std::pair<std::string, engine::Rect>> boxes;
-    for (const char* name : {"logo", "classic", "levels", "settings", "rate", "invite", "more",
-                             "feedback", "notify", "moreGames"}) {
-        engine::Node* node = findNamed(menu, name);
+    auto boxOf = [](engine::Node* node) {
         const engine::Size size = node->getContentSize();
         engine::Vec2 low = node->convertToWorldSpace(engine::Vec2());
         engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        boxes.emplace_back(name, engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y)));
+        return engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y));
+    };
+    // The picture behind the menu reaches every edge above the band.
+    const engine::Rect background = boxOf(findNamed(menu, "background"));
+    EXPECT_LE(background.getMinX(), 0);
+    EXPECT_GE(background.getMaxX(), window.width);
+    EXPECT_LE(background.getMinY(), 55);
+    EXPECT_GE(background.getMaxY(), window.height);
+
+    std::vector<std::pair<std::string, engine::Rect>> boxes;
+    for (const char* name : {"logo", "classic", "levels", "settings", "rate", "invite", "more",
+                             "feedback", "notify", "moreGames"}) {
+        boxes.emplace_back(name, boxOf(findNamed(menu, name)));
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const engine::Rect& box = boxes[i].second;
@@ -314,7 +323,8 @@ TEST_P(MainSceneLayoutTest, EntriesFitTheScreenAndDoNotOverlap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, MainSceneLayoutTest, ::testing::Values(960.0f, 1136.0f, 1280.0f),
+INSTANTIATE_TEST_SUITE_P(Heights, MainSceneLayoutTest,
+                         ::testing::Values(960.0f, 1136.0f, 1280.0f, 1386.0f),
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param / 2)) + "points";
                          });
