@@ -15,6 +15,7 @@
 #include "Toast.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackOut.h"
+#include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
@@ -579,7 +580,9 @@ bool GameScene::removeConnectedGems(int x, int y) {
                     engine::MoveTo::create(0.5f,
                                            engine::Vec2(window.width / 2, window.height * 0.7f)),
                     engine::ScaleTo::create(1.0f, 1.0f)),
-                engine::DelayTime::create(1.0f), engine::RemoveSelf::create()));
+                // The second it waits ends in a fade, so the word leaves instead of vanishing.
+                engine::DelayTime::create(0.6f), engine::FadeOut::create(0.4f),
+                engine::RemoveSelf::create()));
         }
         playEffect("sounds/Good.wav");
     }

@@ -47,12 +47,50 @@ std::string praiseShown(GameScene* layer) {
     return "";
 }
 
+engine::Sprite* praisePicture(GameScene* layer, const char* frame) {
+    for (engine::Node* child : layer->getChildren()) {
+        auto* sprite = dynamic_cast<engine::Sprite*>(child);
+        if (showsFrame(sprite, frame)) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
 int pauseDialogs(GameScene* layer) {
     int count = 0;
     for (engine::Node* child : layer->getChildren()) {
         count += dynamic_cast<PauseLayer*>(child) != nullptr ? 1 : 0;
     }
     return count;
+}
+
+TEST_F(ClassicPlayTest, PraiseRisesGrowsThenFadesAndIsGoneAfterTwoSeconds) {
+    storeRun(boardOf({"1212121212", "3434343434", "0000034343"}), 0, 0);
+    GameScene* layer = startClassic(true);
+    ASSERT_TRUE(gInitedBoardSprite);
+    const engine::Size window = engine::Director::getInstance().getWinSize();
+
+    tapCell(0, 0);
+    engine::RefPtr<engine::Sprite> praise(praisePicture(layer, "text/beautiful.png"));
+    ASSERT_NE(praise, nullptr);
+    EXPECT_EQ(praise->getPosition(), engine::Vec2(window.width / 2, 200));
+    EXPECT_FLOAT_EQ(praise->getScale(), 0.1f);
+
+    driver.stepSeconds(0.5);
+    EXPECT_EQ(praise->getPosition(), engine::Vec2(window.width / 2, window.height * 0.7f));
+    EXPECT_LT(praise->getScale(), 1.0f) << "still growing";
+    driver.stepSeconds(0.5);
+    EXPECT_FLOAT_EQ(praise->getScale(), 1.0f);
+    EXPECT_EQ(praise->getOpacity(), 255);
+    driver.stepSeconds(0.6);
+    EXPECT_EQ(praise->getOpacity(), 255) << "it holds before it fades";
+    driver.stepSeconds(0.2);
+    EXPECT_GT(praise->getOpacity(), 0);
+    EXPECT_LT(praise->getOpacity(), 255) << "fading out";
+    EXPECT_NE(praise->getParent(), nullptr);
+    driver.stepSeconds(0.25);
+    EXPECT_EQ(praise->getParent(), nullptr) << "removed two seconds after the tap";
 }
 
 TEST_F(ClassicPlayTest, AFreshInstallStartsStageOneAndFillsTheBoardInLockstep) {
