@@ -265,7 +265,8 @@ Canvas banner(TextRenderer&) {
     Canvas canvas(points(300), points(70));
     float w = static_cast<float>(canvas.getWidth());
     float h = static_cast<float>(canvas.getHeight());
-    Rgba ribbon = Rgba::hex(0xf0487e);
+    // Deep enough for white words to stand out on it.
+    Rgba ribbon = Rgba::hex(0xdc3572);
     // Folded tails with a notch at their outer ends, behind the band.
     float top = 30, bottom = h - 10, middle = (top + bottom) / 2;
     for (int side = -1; side <= 1; side += 2) {
@@ -285,6 +286,7 @@ Canvas banner(TextRenderer&) {
     GlossStyle style;
     style.base = ribbon;
     style.rim = 3;
+    style.shine = 0.4f;
     drawGloss(canvas, band, style);
     return canvas;
 }
