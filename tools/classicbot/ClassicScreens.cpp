@@ -90,7 +90,8 @@ bool ClassicScreens::renderAll(HeadlessClassic& game, const std::string& folder)
 
         shots.waitFor("a still board", [] { return isBoardSettled(); });
         game.tapNode(game.find("pauseButton"));
-        game.step(6);
+        // The dialog pops in over 0.3 s.
+        game.step(24);
         shots.write("pause.png");
         game.tapNode(game.find("resume"));
     }
