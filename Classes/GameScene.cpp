@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "AppDelegate.h"
 #include "DialogButtons.h"
@@ -320,6 +321,15 @@ void GameScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     setText(lbStageLabel.get(), LocalizedString("game_label_stage", nullptr));
     setText(lbTargetLabel.get(), LocalizedString("game_label_target", nullptr));
     setText(lbPropLayerInfo.get(), LocalizedString("game_prop_info", nullptr));
+    if (layerFinish) {
+        // The stage-end panel names its two figures.
+        const std::pair<const char*, const char*> captions[] = {
+            {"lbLeftCaption", "game_label_left"}, {"lbBonusCaption", "game_label_bonus"}};
+        for (const auto& [name, key] : captions) {
+            setText(dynamic_cast<engine::Label*>(layerFinish->getChildByName(name)),
+                    LocalizedString(key, nullptr));
+        }
+    }
 
     updateCoins();
     if (btnShare) {
