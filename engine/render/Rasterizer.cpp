@@ -469,15 +469,15 @@ void filteredRect(const Target& t, const Source& src, const PixelRect& area, con
         std::uint16_t* mask = t.mask ? t.mask + row : nullptr;
         int i = 0;
         if constexpr (!Stencil && M != Mode::Mask) {
+            const std::uint32_t* m = mixed.data();
             for (; i + pixel::kBlockSize <= count; i += pixel::kBlockSize) {
-                std::uint32_t ta[pixel::kBlockSize], tb[pixel::kBlockSize];
-                for (int j = 0; j < pixel::kBlockSize; ++j) {
-                    ta[j] = mixed[left[i + j]];
-                    tb[j] = mixed[right[i + j]];
-                }
+                // Gathered straight into vectors (see sampleBlock).
+                const std::uint32_t* l = left.data() + i;
+                const std::uint32_t* r = right.data() + i;
+                pixel::Block ta{m[l[0]], m[l[1]], m[l[2]], m[l[3]]};
+                pixel::Block tb{m[r[0]], m[r[1]], m[r[2]], m[r[3]]};
                 pixel::Block texel =
-                    pixel::lerp(pixel::loadBlock(ta), pixel::loadBlock(tb),
-                                pixel::perWord(pixel::loadBlock(weight.data() + i)));
+                    pixel::lerp(ta, tb, pixel::perWord(pixel::loadBlock(weight.data() + i)));
                 putBlock<M>(dst + i, span.tinted ? pixel::modulate(texel, tint) : texel);
             }
         }
