@@ -30,7 +30,7 @@ const std::vector<std::string> kPlainKeys = {
     "checkin_had",      "checkin_share",         "checkin_rate",          "task_rate_info",
     "share_content",    "code_length_invalid",   "code_not_use_self",     "code_network_err",
     "code_invalid",     "code_get_fail",         "code_promote",          "code_input_hint",
-    "code_get_loading", "buy_play_classic",
+    "code_get_loading", "buy_play_classic",      "game_label_left",       "game_label_bonus",
 };
 
 // Tip numbers of the tutorial's steps; each needs a "guide_%d" text.

@@ -55,6 +55,8 @@ TEST_F(ClassicStageFlowTest, ClearingStageOneAddsTheLeftoverBonusAndSetsUpStageT
     EXPECT_EQ(text(layer->getLeftCountLabel()), "2");
     EXPECT_EQ(text(layer->getBonusScoreLabel()), "1920");
     EXPECT_TRUE(findNamed(layer, "layerFinish")->isVisible());
+    EXPECT_EQ(text(findNamedAs<engine::Label>(layer, "lbLeftCaption")), "Gems left");
+    EXPECT_EQ(text(findNamedAs<engine::Label>(layer, "lbBonusCaption")), "Bonus");
     EXPECT_EQ(effectCount("sounds/light.wav"), 1);
     EXPECT_FALSE(findNamedAs<engine::ControlButton>(layer, "pauseButton")->isEnabled());
     driver.pressBack();
