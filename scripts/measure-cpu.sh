@@ -8,8 +8,8 @@
 # time from /proc/<pid>/stat over SECONDS (default 10) and prints it as a percentage of a core.
 # The display is 1920 x 1080, where the frame is shown unscaled (SCREEN=WxHxD picks another; on a
 # smaller one the window is scaled down). The display server's own work is not counted. Examples:
-#   scripts/measure-cpu.sh 10                     # the first screen, nothing moving
-#   scripts/measure-cpu.sh 10 --gallery           # the asset gallery's first page
+#   scripts/measure-cpu.sh 10                     # the main menu, its stars moving
+#   scripts/measure-cpu.sh 10 --gallery           # the gallery's first page, nothing moving
 # JELLYRUN names the program (default build/desktop/jellyrun).
 set -euo pipefail
 
