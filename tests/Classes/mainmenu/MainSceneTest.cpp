@@ -221,7 +221,7 @@ TEST_F(MainSceneTest, TheReminderToggleShowsItsToastPictureAndStoresTheSetting) 
     EXPECT_TRUE(passmode::PassGameData::getInstance()->isNotify());
     EXPECT_TRUE(shows(notify->getNormalImage(), "images/btn_heart_on.png"));
     EXPECT_TRUE(shows(notify->getSelectedImage(), "images/btn_heart_on_s.png"));
-    EXPECT_EQ(toasts(), Strings{"We'll remind you when your lives are full."});
+    EXPECT_EQ(toasts(), Strings{"We'll remind you when lives are full."});
 }
 
 TEST_F(MainSceneTest, ASavedReminderSettingShowsOnTheNextVisit) {
