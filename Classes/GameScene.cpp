@@ -1,6 +1,7 @@
 #include "GameScene.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "engine/labels/Label.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scenefile/AnimationManager.h"
@@ -98,6 +100,32 @@ const char* praiseFor(int groupSize) {
         return "text/god.png";
     }
     return groupSize >= 5 ? "text/beautiful.png" : nullptr;
+}
+
+// Draws its children only inside its own square: the board's gems stay within the board, so
+// new ones slide in over its top edge instead of appearing above it. A clip rectangle, not a
+// stencil, so it costs the frame next to nothing.
+class BoardClip : public engine::Node {
+public:
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
+               std::uint8_t parentOpacity) override {
+        if (!isVisible()) {
+            return;
+        }
+        const engine::AffineTransform world = parentTransform.concat(getNodeToParentTransform());
+        renderer.pushClipRect(world.applyToRect(engine::Rect(engine::Vec2(), getContentSize())));
+        engine::Node::visit(renderer, parentTransform, parentOpacity);
+        renderer.popClipRect();
+    }
+};
+
+bool isAncestorOf(const engine::Node* ancestor, const engine::Node* node) {
+    for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
+        if (n == ancestor) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void setText(engine::Label* label, const std::string& text) {
@@ -402,7 +430,10 @@ void GameScene::onEnter() {
             nodeTopBottom->setPositionY(nodeTopBottom->getPositionY() -
                                         gameLayer->getContentSize().height * (1 - gScale));
         }
-        gameLayer->addChild(board, 0);
+        BoardClip* clip = engine::createAutoreleased<BoardClip>();
+        clip->setContentSize(boardSize);
+        clip->addChild(board);
+        gameLayer->addChild(clip, 0);
         overlay->setIgnoreAnchorPointForPosition(true);
         overlay->setAnchorPoint(gameLayer->getAnchorPoint());
         overlay->setPosition(gameLayer->getPosition());
@@ -432,8 +463,7 @@ void GameScene::onExit() {
         touchListener = nullptr;
     }
     // The board's pictures live in this scene; the next classic scene starts from the store.
-    if (gGameLayer != nullptr && gGameLayer->getParent() != nullptr &&
-        (gGameLayer->getParent() == gameLayer.get() || gGameLayer->getParent() == this)) {
+    if (isAncestorOf(this, gGameLayer)) {
         setupBoard();
         gLeftGems.clear();
         gGameLayer = nullptr;

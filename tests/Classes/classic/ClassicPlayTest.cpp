@@ -7,6 +7,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/ProgressTimer.h"
+#include "support/GoldenImage.h"
 
 namespace {
 
@@ -91,6 +92,51 @@ TEST_F(ClassicPlayTest, PraiseRisesGrowsThenFadesAndIsGoneAfterTwoSeconds) {
     EXPECT_NE(praise->getParent(), nullptr);
     driver.stepSeconds(0.25);
     EXPECT_EQ(praise->getParent(), nullptr) << "removed two seconds after the tap";
+}
+
+// The pixels of a strip of the screen, in design points from the lower left.
+std::vector<std::uint8_t> stripOf(const engine::Image& picture, const engine::Rect& strip) {
+    const float scale = picture.getWidth() / engine::Director::getInstance().getWinSize().width;
+    std::vector<std::uint8_t> pixels;
+    for (int y = static_cast<int>(
+             (engine::Director::getInstance().getWinSize().height - strip.getMaxY()) * scale);
+         y < static_cast<int>(
+                 (engine::Director::getInstance().getWinSize().height - strip.getMinY()) * scale);
+         ++y) {
+        for (int x = static_cast<int>(strip.getMinX() * scale);
+             x < static_cast<int>(strip.getMaxX() * scale); ++x) {
+            const std::uint8_t* p = &picture.getPixels()[(y * picture.getWidth() + x) * 4];
+            pixels.insert(pixels.end(), p, p + 4);
+        }
+    }
+    return pixels;
+}
+
+TEST_F(ClassicPlayTest, NewGemsShowOnlyOnceTheyAreOverTheBoard) {
+    startClassic(false);
+    ASSERT_TRUE(stepUntil([] {
+        for (const GemList& column : gFallingGems) {
+            for (const auto& gem : column) {
+                if (gem->yPos > kBoardHeight - 0.2f) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }));
+    // Just above the board, where a gem is born, before it falls in.
+    const engine::Vec2 low =
+        gGameLayer->convertToWorldSpace(engine::Vec2(0, kBoardHeight * kGemSize));
+    const engine::Vec2 high = gGameLayer->convertToWorldSpace(
+        engine::Vec2(kBoardWidth * kGemSize, (kBoardHeight + 0.5f) * kGemSize));
+    const engine::Rect strip(low + engine::Vec2(0, 1),
+                             engine::Size(high.x - low.x, high.y - low.y - 2));
+    const std::vector<std::uint8_t> whileBorn = stripOf(testsupport::drawRunningScene(), strip);
+
+    ASSERT_TRUE(stepUntil([] { return gInitedBoardSprite && isBoardSettled(); }));
+    const std::vector<std::uint8_t> whenFull = stripOf(testsupport::drawRunningScene(), strip);
+    ASSERT_FALSE(whileBorn.empty());
+    EXPECT_TRUE(whileBorn == whenFull) << "a gem showed above the board";
 }
 
 TEST_F(ClassicPlayTest, AFreshInstallStartsStageOneAndFillsTheBoardInLockstep) {
