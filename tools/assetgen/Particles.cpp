@@ -268,8 +268,8 @@ std::string gzipBase64(const std::vector<std::uint8_t>& bytes) {
     return text;
 }
 
-const std::vector<ParticleSpec>& particleSpecs() {
-    static const std::vector<ParticleSpec> kSpecs = {
+const std::vector<ParticleRecipe>& particleRecipes() {
+    static const std::vector<ParticleRecipe> kRecipes = {
         {"particles/bomb.plist", bomb},
         {"particles/bg-stars.plist", backgroundStars},
         {"share/particle/bzbase.plist", ringBurst},
@@ -278,16 +278,16 @@ const std::vector<ParticleSpec>& particleSpecs() {
         {"share/particle/shanliang.plist", glitter},
         {"share/particle/shengyukuang.plist", frameGlow},
     };
-    return kSpecs;
+    return kRecipes;
 }
 
 bool writeParticles(OutputTree& out) {
     std::vector<std::uint8_t> png = drawSpark().encodePng();
     bool ok = !png.empty();
     std::set<std::string> folders;
-    for (const ParticleSpec& spec : particleSpecs()) {
-        ok = spec.write(out, spec.path, png) && ok;
-        folders.insert(spec.path.substr(0, spec.path.find_last_of('/') + 1));
+    for (const ParticleRecipe& recipe : particleRecipes()) {
+        ok = recipe.write(out, recipe.path, png) && ok;
+        folders.insert(recipe.path.substr(0, recipe.path.find_last_of('/') + 1));
     }
     for (const std::string& folder : folders) {
         ok = out.write(folder + "spark.png", png) && ok;
