@@ -73,8 +73,10 @@ TEST_F(BrokenSceneFileTest, AButtonWhoseTitleIsNoKnownKeyKeepsTheKey) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(buttonNamed(dialog, "mystery")->getTitleForState(engine::ControlState::Normal),
               "no_such_key");
-    EXPECT_EQ(buttonNamed(dialog, "resume")->getTitleForState(engine::ControlState::Normal),
-              "Resume");
+    // The pause dialog only translates: its titles keep the scene file's font, here a TTF one.
+    engine::ControlButton* resume = buttonNamed(dialog, "resume");
+    EXPECT_EQ(resume->getTitleForState(engine::ControlState::Normal), "Resume");
+    EXPECT_EQ(resume->getTitleBMFontForState(engine::ControlState::Normal), "");
 }
 
 using SceneBindingTest = DialogTest;
@@ -90,13 +92,6 @@ TEST_F(SceneBindingTest, StyledDialogsTitleTheirButtonsWhiteInTheButtonFont) {
         EXPECT_EQ(ok->getTitleColorForState(state), engine::Color3B::white());
         EXPECT_EQ(ok->getTitleBMFontForState(state), "passmode_font/font_button.fnt");
     }
-
-    // The pause dialog only translates: its titles keep the scene file's font.
-    PauseLayer* plain = PauseLayer::getLayer();
-    ASSERT_NE(plain, nullptr);
-    engine::ControlButton* resume = buttonNamed(plain, "resume");
-    EXPECT_EQ(resume->getTitleForState(engine::ControlState::Normal), "Resume");
-    EXPECT_EQ(resume->getTitleBMFontForState(engine::ControlState::Normal), "");
 }
 
 // The shipped scene files and their classes agree: the reader logs every member its root does
