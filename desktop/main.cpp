@@ -17,6 +17,7 @@
 #include "DesktopOptions.h"
 #include "GalleryScene.h"
 #include "SceneTrace.h"
+#include "StartupPictures.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -162,9 +163,12 @@ int main(int argc, char** argv) {
         return app.applicationDidFinishLaunching();
     };
     bool launched = false;
+    StartupPictures startupPictures(engine::FileUtils::getInstance().getWritablePath() +
+                                    "startup-pictures.txt");
     if (options.headless) {
         launched = launch();
     } else {
+        startupPictures.prefetch();
         // The game starts on a helper thread while this one opens the window, which takes about
         // as long: the window touches only SDL's video and the game only the engine, and the
         // join hands the engine back to this thread before anything else uses it.
@@ -198,6 +202,7 @@ int main(int argc, char** argv) {
         trace.write(session.getFrame(), director.getRunningScene());
         if (window && window->getPresentedFrames() > 0) {
             audio.installIfOpen();
+            startupPictures.remember();
         }
         if (options.exitAfterFirstFrame && (options.headless || window->getPresentedFrames() > 0)) {
             return true;

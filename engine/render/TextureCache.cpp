@@ -1,10 +1,99 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 
 namespace engine {
+
+// Pictures decoded ahead on a few helper threads, each handed over once.
+class TextureCache::Prefetch {
+public:
+    explicit Prefetch(std::vector<std::string> fullPaths)
+        : paths(std::move(fullPaths)), pictures(paths.size()), ready(paths.size()) {
+        std::size_t helpers = std::min<std::size_t>(
+            {paths.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+        for (std::size_t i = 0; i < helpers; ++i) {
+            workers.emplace_back([this] { work(); });
+        }
+    }
+    ~Prefetch() {
+        stopping = true;
+        for (std::thread& worker : workers) {
+            worker.join();
+        }
+    }
+
+    // Waits for the picture of `fullPath` if it is one of ours; false when it is not, or when it
+    // could not be read (the caller then loads it the usual way and reports the fault).
+    bool take(const std::string& fullPath, Image& out) {
+        auto found = std::find(paths.begin(), paths.end(), fullPath);
+        if (found == paths.end()) {
+            return false;
+        }
+        std::size_t i = static_cast<std::size_t>(found - paths.begin());
+        std::unique_lock<std::mutex> lock(mutex);
+        decoded.wait(lock, [&] { return ready[i] != 0; });
+        if (pictures[i].isEmpty()) {
+            return false;
+        }
+        out = std::move(pictures[i]);
+        pictures[i] = Image();
+        return true;
+    }
+
+private:
+    // Only the owning thread takes pictures, and it is the one that stops the helpers, so an
+    // item left undone when stopping has no one waiting for it.
+    void work() {
+        for (std::size_t i = next++; i < paths.size() && !stopping; i = next++) {
+            Image picture;
+            std::ifstream file(paths[i], std::ios::binary);
+            if (file) {
+                std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                                std::istreambuf_iterator<char>());
+                if (!bytes.empty()) {
+                    picture.initWithData(bytes.data(), bytes.size(), paths[i]);
+                }
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            pictures[i] = std::move(picture);
+            ready[i] = 1;
+            decoded.notify_all();
+        }
+    }
+
+    std::vector<std::string> paths;
+    std::vector<Image> pictures;
+    std::vector<char> ready;
+    std::mutex mutex;
+    std::condition_variable decoded;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopping{false};
+    std::vector<std::thread> workers;
+};
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
+void TextureCache::prefetch(const std::vector<std::string>& fullPaths) {
+    prefetched.reset();
+    if (!fullPaths.empty()) {
+        prefetched = std::make_unique<Prefetch>(fullPaths);
+    }
+}
+
+void TextureCache::dropPrefetched() {
+    prefetched.reset();
+}
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache cache;
@@ -34,12 +123,20 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (found != textures.end()) {
         return found->second.get();
     }
-    std::vector<std::uint8_t> bytes = files.getDataFromFile(fullPath);
     Image image;
-    if (!image.initWithData(bytes.data(), bytes.size(), fullPath)) {
-        return nullptr;
+    if (prefetched && prefetched->take(fullPath, image)) {
+        ++prefetchedTaken;
+    } else {
+        std::vector<std::uint8_t> bytes = files.getDataFromFile(fullPath);
+        if (!image.initWithData(bytes.data(), bytes.size(), fullPath)) {
+            return nullptr;
+        }
     }
-    return addImage(image, fullPath);
+    Texture2D* texture = addImage(image, fullPath);
+    if (texture) {
+        loadedFiles.push_back(fullPath);
+    }
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
