@@ -1,10 +1,14 @@
 #pragma once
 
+#include "passmode/LevelTable.h"
+
 namespace passmode {
 
 // The level mode's saved state and the lives rule. Every accessor reads or writes the persistent
 // store at once (no cached copy); coins and the audio switches are forwarded to the classic
-// record so both modes share them. Nothing here flushes. Main thread only.
+// record so both modes share them. Nothing here flushes. It also holds the level table, read
+// once by the level map (LevelLayer::initLevels) and kept for the life of the process. Main
+// thread only.
 class PassGameData {
 public:
     static constexpr int kMaxLives = 6;
@@ -64,9 +68,15 @@ public:
     int getInt(const char* key);
     void setInt(const char* key, int value);
 
+    LevelTable& getLevelTable() { return levelTable; }
+    // The row of that level (its position in the table), or null when the table has none.
+    const LevelItem* getLevelItem(int level) const { return levelTable.at(level); }
+
 private:
     PassGameData() = default;
     void storeLifeCount(int count);
+
+    LevelTable levelTable;
 };
 
 }  // namespace passmode
