@@ -1,8 +1,7 @@
 #include "DialogButtons.h"
 
-#include "GameData.h"
+#include "GameSound.h"
 #include "LocalizedString.h"
-#include "engine/audio/Audio.h"
 #include "engine/widgets/ControlButton.h"
 
 namespace {
@@ -28,9 +27,7 @@ int DialogButtons::pressedTag(engine::Ref* sender) {
 }
 
 void DialogButtons::playClickSound() {
-    if (GameData::getInstance()->isSoundOn()) {
-        engine::Audio::getInstance().playEffect(kClickSound, false, 1.0f, 0.0f, 1.0f);
-    }
+    GameSound::playEffect(kClickSound);
 }
 
 void DialogButtons::localizeTitle(engine::ControlButton* button) {

@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "GameData.h"
+#include "GameSound.h"
+#include "TextFormat.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
-#include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/UserDefault.h"
@@ -45,18 +46,6 @@ bool isOnBoard(int x, int y) {
     return x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight;
 }
 
-std::string frameName(const char* format, int colour) {
-    char name[32];
-    std::snprintf(name, sizeof name, format, colour);
-    return name;
-}
-
-void playEffect(const std::string& file) {
-    if (GameData::getInstance()->isSoundOn()) {
-        engine::Audio::getInstance().playEffect(file);
-    }
-}
-
 // A uniform 0 … count−1 from the seeded generator: values of the last, incomplete round of
 // `count` are drawn again so that no colour is favoured.
 int randomBelow(int count) {
@@ -77,7 +66,7 @@ void placePicture(engine::Sprite* sprite, int x, float y) {
 
 engine::Sprite* addGemPicture(int colour, int x, float y) {
     engine::Sprite* sprite =
-        engine::Sprite::createWithSpriteFrameName(frameName(gGemNameFormat, colour));
+        engine::Sprite::createWithSpriteFrameName(formatted(gGemNameFormat, colour));
     if (sprite == nullptr) {
         return nullptr;
     }
@@ -218,12 +207,12 @@ int markConnectedGems(int x, int y) {
             if (sprite == nullptr) {
                 continue;
             }
-            sprite->setSpriteFrame(frameName(gGemSelectedNameFormat, gBoard[i]));
+            sprite->setSpriteFrame(formatted(gGemSelectedNameFormat, gBoard[i]));
             sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 engine::FadeIn::create(0.25f), engine::DelayTime::create(0.3f),
                 engine::FadeOut::create(0.25f))));
         }
-        playEffect("sounds/bubbleStick.mp3");
+        GameSound::playEffect("sounds/bubbleStick.mp3");
     }
     return static_cast<int>(group.size());
 }
@@ -281,7 +270,7 @@ void updateFallingGems() {
             list.erase(list.begin() + k);
             if (!landedThisFrame) {
                 landedThisFrame = true;
-                playEffect(frameName("sounds/tap-%d.wav", randomBelow(4)));
+                GameSound::playEffect(formatted("sounds/tap-%d.wav", randomBelow(4)));
             }
         }
     }

@@ -2,18 +2,20 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
 #include "AppDelegate.h"
 #include "DialogButtons.h"
 #include "GameData.h"
+#include "GameSound.h"
 #include "GetCoinsLayout.h"
 #include "LocalizedString.h"
 #include "PauseLayer.h"
 #include "ProgressSaver.h"
 #include "SceneFile.h"
 #include "SceneMember.h"
+#include "SceneSelector.h"
+#include "TextFormat.h"
 #include "Toast.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackOut.h"
@@ -76,20 +78,8 @@ const engine::Color3B kParticleColours[kNumGemColors] = {
     {147, 208, 9}, {251, 217, 23}, {249, 76, 25}, {251, 92, 168}, {16, 209, 248},
 };
 
-std::string formatted(const char* format, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 engine::Color4F opaque(const engine::Color3B& colour) {
     return engine::Color4F{colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};
-}
-
-void playEffect(const char* file) {
-    if (GameData::getInstance()->isSoundOn()) {
-        engine::Audio::getInstance().playEffect(file);
-    }
 }
 
 const char* praiseFor(int groupSize) {
@@ -164,127 +154,45 @@ bool GameScene::init() {
 
 std::function<void(engine::Ref*)> GameScene::onResolveMenuItemSelector(engine::Ref* target,
                                                                        const std::string& name) {
-    if (target != this) {
-        return nullptr;
-    }
-    if (name == "onPropItemClicked") {
-        return [this](engine::Ref* sender) { onPropItemClicked(sender); };
-    }
-    if (name == "onPropCancelClicked") {
-        return [this](engine::Ref* sender) { onPropCancelClicked(sender); };
-    }
-    return nullptr;
+    return resolveSceneSelector(
+        this, target, name, sceneSelector("onPropItemClicked", &GameScene::onPropItemClicked),
+        sceneSelector("onPropCancelClicked", &GameScene::onPropCancelClicked));
 }
 
 std::function<void(engine::Ref*, engine::ControlEvent)> GameScene::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
-    if (target != this) {
-        return nullptr;
-    }
-    using Handler = void (GameScene::*)(engine::Ref*, engine::ControlEvent);
-    Handler handler = nullptr;
-    if (name == "btnPauseClicked") {
-        handler = &GameScene::onPauseClicked;
-    } else if (name == "onPropClicked") {
-        handler = &GameScene::onPropClicked;
-    } else if (name == "onContinueGameButtonClicked") {
-        handler = &GameScene::onContinueGameButtonClicked;
-    }
-    if (handler == nullptr) {
-        return nullptr;
-    }
-    return [this, handler](engine::Ref* sender, engine::ControlEvent event) {
-        (this->*handler)(sender, event);
-    };
+    return resolveSceneSelector(
+        this, target, name, sceneSelector("btnPauseClicked", &GameScene::onPauseClicked),
+        sceneSelector("onPropClicked", &GameScene::onPropClicked),
+        sceneSelector("onContinueGameButtonClicked", &GameScene::onContinueGameButtonClicked));
 }
 
 bool GameScene::onAssignMember(engine::Ref* target, const std::string& memberName,
                                engine::Node* node) {
-    if (target != this) {
-        return false;
-    }
-    if (memberName == "gameLayer") {
-        return bindSceneMember(node, gameLayer, memberName);
-    }
-    if (memberName == "lblScoreStub") {
-        return bindSceneMember(node, lblScoreStub, memberName);
-    }
-    if (memberName == "lblHighScoreStub") {
-        return bindSceneMember(node, lblHighScoreStub, memberName);
-    }
-    if (memberName == "lblStageStub") {
-        return bindSceneMember(node, lblStageStub, memberName);
-    }
-    if (memberName == "lblTargetStub") {
-        return bindSceneMember(node, lblTargetStub, memberName);
-    }
-    if (memberName == "lblNewStageLevel") {
-        return bindSceneMember(node, lblNewStageLevel, memberName);
-    }
-    if (memberName == "lblNewStageTarget") {
-        return bindSceneMember(node, lblNewStageTarget, memberName);
-    }
-    if (memberName == "layerProp") {
-        return bindSceneMember(node, layerProp, memberName);
-    }
-    if (memberName == "btnProp") {
-        return bindSceneMember(node, btnProp, memberName);
-    }
-    if (memberName == "layerContinue") {
-        return bindSceneMember(node, layerContinue, memberName);
-    }
-    if (memberName == "lbLeftCountStub") {
-        return bindSceneMember(node, lbLeftCountStub, memberName);
-    }
-    if (memberName == "lbBonusScoreStub") {
-        return bindSceneMember(node, lbBonusScoreStub, memberName);
-    }
-    if (memberName == "layerFinish") {
-        return bindSceneMember(node, layerFinish, memberName);
-    }
-    if (memberName == "lbHint") {
-        return bindSceneMember(node, lbHint, memberName);
-    }
-    if (memberName == "btnPause") {
-        return bindSceneMember(node, btnPause, memberName);
-    }
-    if (memberName == "btnPropMore") {
-        return bindSceneMember(node, btnPropMore, memberName);
-    }
-    if (memberName == "lbContinue") {
-        return bindSceneMember(node, lbContinue, memberName);
-    }
-    if (memberName == "lbHighScoreLabel") {
-        return bindSceneMember(node, lbHighScoreLabel, memberName);
-    }
-    if (memberName == "lbStageLabel") {
-        return bindSceneMember(node, lbStageLabel, memberName);
-    }
-    if (memberName == "lbTargetLabel") {
-        return bindSceneMember(node, lbTargetLabel, memberName);
-    }
-    if (memberName == "lbPropLayerInfo") {
-        return bindSceneMember(node, lbPropLayerInfo, memberName);
-    }
-    if (memberName == "grayMask") {
-        return bindSceneMember(node, grayMask, memberName);
-    }
-    if (memberName == "btnShare") {
-        return bindSceneMember(node, btnShare, memberName);
-    }
-    if (memberName == "lbCandyBowlCountStub") {
-        return bindSceneMember(node, lbCandyBowlCountStub, memberName);
-    }
-    if (memberName == "nodeTopBottom") {
-        return bindSceneMember(node, nodeTopBottom, memberName);
-    }
-    if (memberName == "nodeTopTop") {
-        return bindSceneMember(node, nodeTopTop, memberName);
-    }
-    if (memberName == "loadingAd") {
-        return bindSceneMember(node, loadingAd, memberName);
-    }
-    return false;
+    return target == this &&
+           bindSceneMembers(
+               node, memberName, sceneMember("gameLayer", gameLayer),
+               sceneMember("lblScoreStub", lblScoreStub),
+               sceneMember("lblHighScoreStub", lblHighScoreStub),
+               sceneMember("lblStageStub", lblStageStub),
+               sceneMember("lblTargetStub", lblTargetStub),
+               sceneMember("lblNewStageLevel", lblNewStageLevel),
+               sceneMember("lblNewStageTarget", lblNewStageTarget),
+               sceneMember("layerProp", layerProp), sceneMember("btnProp", btnProp),
+               sceneMember("layerContinue", layerContinue),
+               sceneMember("lbLeftCountStub", lbLeftCountStub),
+               sceneMember("lbBonusScoreStub", lbBonusScoreStub),
+               sceneMember("layerFinish", layerFinish), sceneMember("lbHint", lbHint),
+               sceneMember("btnPause", btnPause), sceneMember("btnPropMore", btnPropMore),
+               sceneMember("lbContinue", lbContinue),
+               sceneMember("lbHighScoreLabel", lbHighScoreLabel),
+               sceneMember("lbStageLabel", lbStageLabel),
+               sceneMember("lbTargetLabel", lbTargetLabel),
+               sceneMember("lbPropLayerInfo", lbPropLayerInfo), sceneMember("grayMask", grayMask),
+               sceneMember("btnShare", btnShare),
+               sceneMember("lbCandyBowlCountStub", lbCandyBowlCountStub),
+               sceneMember("nodeTopBottom", nodeTopBottom), sceneMember("nodeTopTop", nodeTopTop),
+               sceneMember("loadingAd", loadingAd));
 }
 
 engine::Label* GameScene::replaceStub(engine::Label* stub, const char* charMap, int width,
@@ -549,7 +457,7 @@ void GameScene::processClick(const engine::Vec2& point) {
         }
     }
     if (removeConnectedGems(x, y)) {
-        playEffect("sounds/syms.wav");
+        GameSound::playEffect("sounds/syms.wav");
         if (lbHint) {
             lbHint->setVisible(false);
         }
@@ -624,7 +532,7 @@ bool GameScene::removeConnectedGems(int x, int y) {
                 engine::DelayTime::create(0.6f), engine::FadeOut::create(0.4f),
                 engine::RemoveSelf::create()));
         }
-        playEffect("sounds/Good.wav");
+        GameSound::playEffect("sounds/Good.wav");
     }
 
     for (int i : group) {
@@ -643,7 +551,7 @@ void GameScene::addScore(int points) {
     setText(lblScore, std::to_string(gScore));
     if (gScore >= getStageTarget(gCurrentStage) && !gIsFinishStageShown) {
         playTimeline("FinisStage");
-        playEffect("sounds/finish-stage.wav");
+        GameSound::playEffect("sounds/finish-stage.wav");
         gIsFinishStageShown = true;
     }
     if (gScore <= gHighScore) {
@@ -663,7 +571,7 @@ void GameScene::addScore(int points) {
         record->addPropCount(5);
         updateCoins();
         engine::AnalyticsStubs::onReward(5, "破纪录");
-        playEffect("sounds/record-breaking.wav");
+        GameSound::playEffect("sounds/record-breaking.wav");
         playTimeline("NewHighScore");
     }
 }

@@ -6,12 +6,10 @@
 
 #include "GameBoard.h"
 #include "GameLayerLoader.h"
+#include "SceneFileOwner.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scenefile/AnimationManagerDelegate.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoaderListener.h"
-#include "engine/scenefile/SelectorResolver.h"
 #include "engine/widgets/Control.h"
 
 namespace engine {
@@ -32,9 +30,7 @@ class Scene;
 // The board itself is module-level state (GameBoard.h) that this scene drives every frame.
 // Main thread only.
 class GameScene : public engine::Layer,
-                  public engine::SelectorResolver,
-                  public engine::MemberAssigner,
-                  public engine::NodeLoaderListener,
+                  public SceneFileOwner,
                   public engine::AnimationManagerDelegate {
 public:
     // Tags of the continue offer's buttons.

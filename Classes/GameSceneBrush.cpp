@@ -1,10 +1,10 @@
 // The classic brush: for one coin the player repaints one settled gem in a chosen colour.
-#include <cstdio>
-
 #include "DialogButtons.h"
 #include "GameData.h"
 #include "GameScene.h"
+#include "GameSound.h"
 #include "LocalizedString.h"
+#include "TextFormat.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackIn.h"
 #include "engine/actions/EaseBackOut.h"
@@ -14,7 +14,6 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/analytics/AnalyticsStubs.h"
-#include "engine/audio/Audio.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/sprites/Sprite.h"
 
@@ -125,9 +124,7 @@ void GameScene::handleBrushTap(int cell) {
     gBoard[cell] = brushColor;
     // The groups have changed, so the move test must look again.
     gBoardChangedSinceEvaluation = true;
-    char frame[32];
-    std::snprintf(frame, sizeof frame, gGemNameFormat, brushColor);
-    gem->setSpriteFrame(frame);
+    gem->setSpriteFrame(formatted(gGemNameFormat, brushColor));
     closeBrush();
 
     GameData* record = GameData::getInstance();
@@ -135,7 +132,5 @@ void GameScene::handleBrushTap(int cell) {
     updateCoins();
     engine::AnalyticsStubs::onItemPurchase("brush", 1, 1);
     engine::AnalyticsStubs::onItemUse("brush", 1);
-    if (record->isSoundOn()) {
-        engine::Audio::getInstance().playEffect("sounds/bubbleStick.wav");
-    }
+    GameSound::playEffect("sounds/bubbleStick.wav");
 }

@@ -1,17 +1,18 @@
 // The classic run's stage flow: starting or resuming a run, setting up a stage, ending it with
 // the leftover bonus, the chain of stage-end animations, the continue offer and leaving.
 #include <algorithm>
-#include <cstdio>
 
 #include "AdHelper.h"
 #include "AppDelegate.h"
 #include "DialogButtons.h"
 #include "GameData.h"
 #include "GameScene.h"
+#include "GameSound.h"
 #include "LocalizedString.h"
 #include "MainScene.h"
 #include "MessageBridge.h"
 #include "NoCoinsLayout.h"
+#include "TextFormat.h"
 #include "engine/actions/Blink.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
@@ -23,7 +24,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/analytics/AnalyticsStubs.h"
-#include "engine/audio/Audio.h"
 #include "engine/director/Director.h"
 #include "engine/labels/Label.h"
 #include "engine/platform/Platform.h"
@@ -42,18 +42,6 @@ constexpr int kLoadingAdZOrder = 2000;
 // The leftover gems pop one after the other, this far apart, the ninth and later together.
 constexpr float kLeftGemStep = 0.1f;
 constexpr int kLeftGemSteps = 8;
-
-std::string formatted(const char* format, int value) {
-    char text[128];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-void playEffect(const char* file) {
-    if (GameData::getInstance()->isSoundOn()) {
-        engine::Audio::getInstance().playEffect(file);
-    }
-}
 
 std::string missionName(int stage) {
     return formatted("mission%03d", stage);
@@ -183,7 +171,7 @@ void GameScene::createGameOver() {
             gem->runAction(engine::Blink::create(1.0f, 3));
         }
     }
-    playEffect("sounds/light.wav");
+    GameSound::playEffect("sounds/light.wav");
 }
 
 void GameScene::updateGameOver() {
@@ -194,7 +182,7 @@ void GameScene::updateGameOver() {
         engine::Sprite* gem = gBoardSprites[gLeftGems[k]].get();
         if (static_cast<int>(k) == kLeftGemSteps) {
             // The rest pop together, with one sound for all of them.
-            playEffect("sounds/bubbleStick.wav");
+            GameSound::playEffect("sounds/bubbleStick.wav");
         }
         if (gem == nullptr) {
             continue;
@@ -202,7 +190,7 @@ void GameScene::updateGameOver() {
         if (step < kLeftGemSteps) {
             gem->runAction(engine::Sequence::create(
                 engine::DelayTime::create(step * kLeftGemStep), engine::Hide::create(),
-                engine::CallFunc::create([] { playEffect("sounds/bubbleStick.wav"); })));
+                engine::CallFunc::create([] { GameSound::playEffect("sounds/bubbleStick.wav"); })));
         } else {
             gem->runAction(engine::Sequence::create(engine::DelayTime::create(step * kLeftGemStep),
                                                     engine::Hide::create()));
@@ -254,14 +242,14 @@ void GameScene::onFinalScoreAniFinished(engine::Node* label) {
     if (gGameOverStageAdded) {
         gIsStageInited = false;
         playTimeline("Win");
-        playEffect("sounds/Cartoon_Win.wav");
+        GameSound::playEffect("sounds/Cartoon_Win.wav");
         GameData::getInstance()->addPropCount(1);
         updateCoins();
-        playEffect("sounds/add_bowl.wav");
+        GameSound::playEffect("sounds/add_bowl.wav");
     } else {
         gIsAllGameOver = true;
         playTimeline("GameOver");
-        playEffect("sounds/disappointment.wav");
+        GameSound::playEffect("sounds/disappointment.wav");
         GameData::getInstance()->setIsGameSaved(false);
         runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
                                            engine::CallFunc::create([this] { onShowScreenAd(); })));
@@ -272,7 +260,7 @@ void GameScene::onFinalScoreAniFinished(engine::Node* label) {
 void GameScene::completedAnimationSequenceNamed(const std::string& name) {
     if (name == "Win") {
         playTimeline("NewStage");
-        playEffect("sounds/info_swoop_in1.wav");
+        GameSound::playEffect("sounds/info_swoop_in1.wav");
         if (GameData::getInstance()->getHighScore() > 3000) {
             MessageBridge::sendMessage("startRateInApp");
         }

@@ -22,22 +22,11 @@ void GetCoinsLayout::onEnter() {
     }
 }
 
-std::function<void(engine::Ref*)> GetCoinsLayout::onResolveMenuItemSelector(engine::Ref*,
-                                                                            const std::string&) {
-    return nullptr;
-}
-
 std::function<void(engine::Ref*, engine::ControlEvent)> GetCoinsLayout::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
     return resolveSceneSelector(this, target, name,
                                 sceneSelector("onButtonClicked", &GetCoinsLayout::onButtonClicked));
 }
-
-bool GetCoinsLayout::onAssignMember(engine::Ref*, const std::string&, engine::Node*) {
-    return false;
-}
-
-void GetCoinsLayout::onNodeLoaded(engine::Node*, engine::NodeLoader*) {}
 
 void GetCoinsLayout::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
     if (DialogButtons::pressedTag(sender) == kTagClose) {

@@ -5,18 +5,12 @@
 
 #include "BaseLayer.h"
 #include "GameLayerLoader.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoaderListener.h"
-#include "engine/scenefile/SelectorResolver.h"
 #include "engine/widgets/Control.h"
 
 // The get-coins dialog. In this game it hands over at once: when it enters the stage it puts
 // the free-coins dialog on its own parent, above any caller's z-order, and removes itself, so
 // the player never sees it. Made from "GetCoinsLayout.ccbi"; modal. Main thread only.
-class GetCoinsLayout : public BaseLayer,
-                       public engine::SelectorResolver,
-                       public engine::MemberAssigner,
-                       public engine::NodeLoaderListener {
+class GetCoinsLayout : public BaseLayer {
 public:
     static constexpr int kTagClose = 0;
     static constexpr int kFreeCoinsZOrder = 200;
@@ -28,13 +22,8 @@ public:
 
     void onEnter() override;
 
-    std::function<void(engine::Ref*)> onResolveMenuItemSelector(engine::Ref* target,
-                                                                const std::string& name) override;
     std::function<void(engine::Ref*, engine::ControlEvent)> onResolveControlSelector(
         engine::Ref* target, const std::string& name) override;
-    bool onAssignMember(engine::Ref* target, const std::string& memberName,
-                        engine::Node* node) override;
-    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
 
     void onButtonClicked(engine::Ref* sender, engine::ControlEvent event);
 

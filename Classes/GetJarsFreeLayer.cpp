@@ -16,11 +16,6 @@ GetJarsFreeLayer* GetJarsFreeLayer::create() {
     return createGameLayer<GetJarsFreeLayer>();
 }
 
-std::function<void(engine::Ref*)> GetJarsFreeLayer::onResolveMenuItemSelector(engine::Ref*,
-                                                                              const std::string&) {
-    return nullptr;
-}
-
 std::function<void(engine::Ref*, engine::ControlEvent)> GetJarsFreeLayer::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
     return resolveSceneSelector(

@@ -6,9 +6,6 @@
 #include "BaseLayer.h"
 #include "GameLayerLoader.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoaderListener.h"
-#include "engine/scenefile/SelectorResolver.h"
 #include "engine/widgets/Control.h"
 
 namespace engine {
@@ -17,10 +14,7 @@ class Label;
 
 // The free-coins dialog: one text telling the player how coins are earned in play, and a
 // button that closes it (tag 0). Made from "GetJarsFreeLayer.ccbi"; modal. Main thread only.
-class GetJarsFreeLayer : public BaseLayer,
-                         public engine::SelectorResolver,
-                         public engine::MemberAssigner,
-                         public engine::NodeLoaderListener {
+class GetJarsFreeLayer : public BaseLayer {
 public:
     static constexpr int kTagClose = 0;
 
@@ -29,8 +23,6 @@ public:
     // For the loader: the bare object, before its file is read.
     static GetJarsFreeLayer* create();
 
-    std::function<void(engine::Ref*)> onResolveMenuItemSelector(engine::Ref* target,
-                                                                const std::string& name) override;
     std::function<void(engine::Ref*, engine::ControlEvent)> onResolveControlSelector(
         engine::Ref* target, const std::string& name) override;
     bool onAssignMember(engine::Ref* target, const std::string& memberName,

@@ -4,11 +4,9 @@
 #include <string>
 
 #include "GameLayerLoader.h"
+#include "SceneFileOwner.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoaderListener.h"
-#include "engine/scenefile/SelectorResolver.h"
 #include "engine/widgets/Control.h"
 
 namespace engine {
@@ -23,10 +21,7 @@ class Sprite;
 // toggles the full-lives reminder, sends the player to the Java side's feedback, more-games
 // and rating pages, and shows the help panel. A full-screen layer (not modal) made from
 // "MainScene.ccbi"; the back key ends the app. Main thread only.
-class MainScene : public engine::Layer,
-                  public engine::SelectorResolver,
-                  public engine::MemberAssigner,
-                  public engine::NodeLoaderListener {
+class MainScene : public engine::Layer, public SceneFileOwner {
 public:
     // Item tags of "menu" and "menuBottom".
     enum MenuTag {

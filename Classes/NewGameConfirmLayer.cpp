@@ -19,11 +19,6 @@ NewGameConfirmLayer* NewGameConfirmLayer::create() {
     return createGameLayer<NewGameConfirmLayer>();
 }
 
-std::function<void(engine::Ref*)> NewGameConfirmLayer::onResolveMenuItemSelector(
-    engine::Ref*, const std::string&) {
-    return nullptr;
-}
-
 std::function<void(engine::Ref*, engine::ControlEvent)>
 NewGameConfirmLayer::onResolveControlSelector(engine::Ref* target, const std::string& name) {
     return resolveSceneSelector(

@@ -6,9 +6,6 @@
 #include "BaseLayer.h"
 #include "GameLayerLoader.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoaderListener.h"
-#include "engine/scenefile/SelectorResolver.h"
 #include "engine/widgets/Control.h"
 
 namespace engine {
@@ -19,10 +16,7 @@ class Label;
 // Asks whether to start a new classic run. Confirming (tag 0) discards the saved run and
 // starts the classic scene afresh at stage 0; every button then closes the dialog. Made from
 // "NewGameConfirmLayer.ccbi"; modal. Main thread only.
-class NewGameConfirmLayer : public BaseLayer,
-                            public engine::SelectorResolver,
-                            public engine::MemberAssigner,
-                            public engine::NodeLoaderListener {
+class NewGameConfirmLayer : public BaseLayer {
 public:
     static constexpr int kTagConfirm = 0;
 
@@ -31,8 +25,6 @@ public:
     // The bare object, before its file is read (the loader's way of making one).
     static NewGameConfirmLayer* create();
 
-    std::function<void(engine::Ref*)> onResolveMenuItemSelector(engine::Ref* target,
-                                                                const std::string& name) override;
     std::function<void(engine::Ref*, engine::ControlEvent)> onResolveControlSelector(
         engine::Ref* target, const std::string& name) override;
     bool onAssignMember(engine::Ref* target, const std::string& memberName,

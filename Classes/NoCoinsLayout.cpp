@@ -23,11 +23,6 @@ void NoCoinsLayout::onEnter() {
     openGetCoins();
 }
 
-std::function<void(engine::Ref*)> NoCoinsLayout::onResolveMenuItemSelector(engine::Ref*,
-                                                                           const std::string&) {
-    return nullptr;
-}
-
 std::function<void(engine::Ref*, engine::ControlEvent)> NoCoinsLayout::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
     return resolveSceneSelector(this, target, name,

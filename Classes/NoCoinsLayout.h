@@ -6,9 +6,6 @@
 #include "BaseLayer.h"
 #include "GameLayerLoader.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoaderListener.h"
-#include "engine/scenefile/SelectorResolver.h"
 #include "engine/widgets/Control.h"
 
 namespace engine {
@@ -20,10 +17,7 @@ class Label;
 // enters the stage it puts the get-coins dialog on its own parent at z-order 150 and removes
 // itself. Its buttons, if ever reached, do the same (confirm) or just close (cancel). Made from
 // "NoCoinsLayout.ccbi"; modal. Main thread only.
-class NoCoinsLayout : public BaseLayer,
-                      public engine::SelectorResolver,
-                      public engine::MemberAssigner,
-                      public engine::NodeLoaderListener {
+class NoCoinsLayout : public BaseLayer {
 public:
     static constexpr int kGetCoinsZOrder = 150;
 
@@ -34,8 +28,6 @@ public:
 
     void onEnter() override;
 
-    std::function<void(engine::Ref*)> onResolveMenuItemSelector(engine::Ref* target,
-                                                                const std::string& name) override;
     std::function<void(engine::Ref*, engine::ControlEvent)> onResolveControlSelector(
         engine::Ref* target, const std::string& name) override;
     bool onAssignMember(engine::Ref* target, const std::string& memberName,

@@ -33,11 +33,6 @@ void PauseLayer::onEnter() {
     }
 }
 
-std::function<void(engine::Ref*)> PauseLayer::onResolveMenuItemSelector(engine::Ref*,
-                                                                        const std::string&) {
-    return nullptr;
-}
-
 std::function<void(engine::Ref*, engine::ControlEvent)> PauseLayer::onResolveControlSelector(
     engine::Ref* target, const std::string& name) {
     return resolveSceneSelector(this, target, name,

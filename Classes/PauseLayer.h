@@ -6,9 +6,6 @@
 #include "BaseLayer.h"
 #include "GameLayerLoader.h"
 #include "engine/base/RefPtr.h"
-#include "engine/scenefile/MemberAssigner.h"
-#include "engine/scenefile/NodeLoaderListener.h"
-#include "engine/scenefile/SelectorResolver.h"
 #include "engine/widgets/Control.h"
 
 namespace engine {
@@ -19,10 +16,7 @@ class Label;
 // whose meaning depends on the screen it was opened on, its parent: over the classic scene it
 // saves the run and leaves for the main menu, over the main menu it ends the app. Made from
 // "PauseLayer.ccbi"; modal. Main thread only.
-class PauseLayer : public BaseLayer,
-                   public engine::SelectorResolver,
-                   public engine::MemberAssigner,
-                   public engine::NodeLoaderListener {
+class PauseLayer : public BaseLayer {
 public:
     // Tags of the children of "layerButtons".
     enum ButtonTag {
@@ -42,8 +36,6 @@ public:
 
     void onEnter() override;
 
-    std::function<void(engine::Ref*)> onResolveMenuItemSelector(engine::Ref* target,
-                                                                const std::string& name) override;
     std::function<void(engine::Ref*, engine::ControlEvent)> onResolveControlSelector(
         engine::Ref* target, const std::string& name) override;
     bool onAssignMember(engine::Ref* target, const std::string& memberName,
