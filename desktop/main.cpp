@@ -210,9 +210,10 @@ int main(int argc, char** argv) {
         return frames != 0 && session.getFrame() >= frames;
     };
     if (options.headless) {
+        // Until the frames asked for have run or the game ends itself, as the window does.
         do {
             session.step();
-        } while (!afterFrame());
+        } while (!afterFrame() && director.getRunningScene() != nullptr);
     } else {
         window->run(session, renderer, afterFrame);
     }

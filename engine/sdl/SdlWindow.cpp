@@ -411,6 +411,10 @@ SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
             present(renderer, renderer.getFramesDrawn() != lastDrawn + 1);
             lastDrawn = renderer.getFramesDrawn();
         }
+        if (director.getRunningScene() == nullptr) {
+            // The game ended itself (a quit button, the back key on the first screen).
+            return Stop::Ended;
+        }
         double interval = director.getAnimationInterval();
         next += interval;
         // After a stall, carry on from now instead of running the missed frames in a burst.

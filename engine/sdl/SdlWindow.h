@@ -41,12 +41,13 @@ public:
     // text input on and off from now on.
     void attach();
 
-    // Why `run` returned.
-    enum class Stop { Closed, Asked };
+    // Why `run` returned: the window was closed, `shouldStop` asked, or a frame left no scene
+    // running (the game ended itself).
+    enum class Stop { Closed, Asked, Ended };
     // Runs frames at the director's interval (sleeping in between, never spinning), presenting a
-    // frame only when the renderer drew one, until the window is closed or `shouldStop` (asked
-    // after every frame) answers true. While the director's animation is stopped nothing runs
-    // (unless a replay still has events to deliver).
+    // frame only when the renderer drew one, until the window is closed, a frame leaves no scene
+    // running or `shouldStop` (asked after every frame) answers true. While the director's
+    // animation is stopped nothing runs (unless a replay still has events to deliver).
     Stop run(RunSession& session, SoftwareRenderer& renderer,
              const std::function<bool()>& shouldStop);
 
