@@ -57,6 +57,15 @@ std::vector<std::string> searchPathsForLanguage() {
 
 }  // namespace
 
+bool AppDelegate::loadSharedFiles() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setSearchPaths(searchPathsForLanguage());
+    const bool lookup = files.loadFilenameLookupDictionaryFromFile("fileLookup.plist");
+    // Pictures that any screen may take by frame name (the toast's background among them).
+    const bool sheet = engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
+    return lookup && sheet;
+}
+
 bool AppDelegate::applicationDidFinishLaunching() {
     if (g_pAnalytics == nullptr) {
         g_pAnalytics = new engine::AnalyticsPlugin();
@@ -65,12 +74,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The view is the director's own: the back end has given it the frame's size already.
     chooseDesignResolution(director);
 
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    files.setSearchPaths(searchPathsForLanguage());
-    files.loadFilenameLookupDictionaryFromFile("fileLookup.plist");
-    // Pictures that any screen may take by frame name (the toast's background among them).
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
-
+    loadSharedFiles();
     director.setContentScaleFactor(2);
     director.setAnimationInterval(1.0 / 60);
     director.runWithScene(MainScene::scene());

@@ -17,6 +17,11 @@ public:
 
     AppDelegate() = default;
 
+    // The files every screen needs, as the launch sets them: the search paths for the device's
+    // language, the file-name lookup table and the shared picture sheet. False when either file
+    // is missing (the launch goes on without it, as a phone would).
+    static bool loadSharedFiles();
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

@@ -8,12 +8,12 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/SceneDriver.h"
+#include "harness/SceneDriver.h"
 
 namespace {
 
 void frameOfTenThousandMovingNodes(benchmark::State& state) {
-    testsupport::SceneDriver driver;
+    harness::SceneDriver driver;
     engine::Scene* scene = driver.runScene();
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {

@@ -16,9 +16,11 @@
 
 #include "ClassicBot.h"
 #include "GameScene.h"
-#include "HeadlessClassic.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "harness/ClassicRun.h"
+#include "harness/HeadlessGame.h"
+#include "harness/SceneDriver.h"
 
 namespace {
 
@@ -33,17 +35,17 @@ std::string randomBoard(std::mt19937& random) {
     return board;
 }
 
-HeadlessClassic::Options options() {
-    HeadlessClassic::Options made;
-    made.resources = JELLYRUN_RESOURCE_DIR;
-    made.seed = 11;
-    return made;
-}
+// The game launched headless with fixed random numbers and clock, and the finger that plays it.
+struct LaunchedGame {
+    harness::SceneDriver driver;
+    harness::HeadlessGame game{harness::HeadlessGame::Options{JELLYRUN_RESOURCE_DIR, 11}};
+    bool launched = game.launch();
+};
 
 // A stage in play on a full board, resumed from the store.
-void startFullBoard(HeadlessClassic& game, std::mt19937& random) {
-    game.storeRun(randomBoard(random), 0, 3);
-    game.startClassic(true);
+void startFullBoard(harness::SceneDriver& driver, std::mt19937& random) {
+    harness::storeClassicRun(randomBoard(random), 0, 3);
+    harness::startClassic(driver, true);
 }
 
 void reportMedian(benchmark::State& state, std::vector<double>& seconds) {
@@ -57,23 +59,27 @@ void reportMedian(benchmark::State& state, std::vector<double>& seconds) {
 // One frame of play: the bot taps the largest group whenever the board is still, so gems fall,
 // pop-ups fly and sparks burst most of the time. A stage that ends is replaced (untimed).
 void runFrames(benchmark::State& state, bool update, bool draw) {
-    HeadlessClassic game(options());
+    LaunchedGame run;
+    if (!run.launched) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
     std::mt19937 random(5);
-    startFullBoard(game, random);
-    game.drawEveryFrame(update && draw);
-    ClassicBot bot(game);
+    startFullBoard(run.driver, random);
+    run.game.drawEveryFrame(update && draw);
+    ClassicBot bot(run.driver);
     engine::Director& director = engine::Director::getInstance();
     std::vector<double> seconds;
     for (auto _ : state) {
         if (!GameScene::isStageInPlay()) {
-            startFullBoard(game, random);
+            startFullBoard(run.driver, random);
         }
         engine::Node::markSceneChanged();
         const Clock::time_point start = Clock::now();
         if (update) {
             bot.playFrame();
         } else {
-            director.drawScene(game.getRenderer());
+            director.drawScene(run.game.getRenderer());
         }
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(elapsed);
@@ -100,9 +106,13 @@ BENCHMARK(BM_ClassicFrameDrawOnly)->UseManualTime()->Unit(benchmark::kMillisecon
 // Whole stages played headless by the bot, from a fresh run: each iteration is one stage, from
 // its set-up (filling included) to its verdict.
 void BM_ClassicBotStage(benchmark::State& state) {
-    HeadlessClassic game(options());
-    game.startClassic(true);
-    ClassicBot bot(game);
+    LaunchedGame run;
+    if (!run.launched) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    harness::startClassic(run.driver, true);
+    ClassicBot bot(run.driver);
     bot.play(1);  // the first stage also loads every picture
     long points = 0;
     long stages = 0;

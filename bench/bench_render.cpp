@@ -11,16 +11,14 @@
 #include "engine/files/FileUtils.h"
 #include "engine/labels/Label.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/FontRasterizer.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdl/SdlFontRasterizer.h"
-#include "engine/sdl/SdlImageCodec.h"
+#include "engine/sdl/SdlBackEnd.h"
 #include "engine/sprites/Sprite.h"
-#include "support/SceneDriver.h"
+#include "harness/SceneDriver.h"
 
 namespace {
 
@@ -77,11 +75,9 @@ Scene* buildFrame(Texture2D* gem, bool busy) {
 }
 
 void drawFrames(benchmark::State& state, bool busy) {
-    sdl::installImageCodec();
-    sdl::SdlFontRasterizer fonts;
-    FontRasterizer::setInstance(&fonts);
+    sdl::SdlBackEnd backEnd;
     FileUtils::getInstance().setResourceRoot(JELLYRUN_RESOURCE_DIR);
-    testsupport::SceneDriver driver;
+    harness::SceneDriver driver;
     RefPtr<Texture2D> gem(gemTexture());
     driver.runScene(buildFrame(gem.get(), busy));
     // Let the particle systems fill up.
@@ -94,7 +90,6 @@ void drawFrames(benchmark::State& state, bool busy) {
     }
     state.counters["triangles"] = static_cast<double>(renderer.getTrianglesDrawn());
     driver.finish();
-    FontRasterizer::setInstance(nullptr);
 }
 
 void BM_Frame300SpritesAndLayers(benchmark::State& state) {

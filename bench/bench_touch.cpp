@@ -8,7 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/SceneDriver.h"
+#include "harness/SceneDriver.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ engine::EventListenerTouchOneByOne* declining(int& asked) {
 }
 
 void touchThroughTwoHundredListeners(benchmark::State& state) {
-    testsupport::SceneDriver driver;
+    harness::SceneDriver driver;
     engine::Scene* scene = driver.runScene();
     engine::EventDispatcher& dispatcher = engine::Director::getInstance().getEventDispatcher();
     int asked = 0;

@@ -16,16 +16,14 @@
 #include "engine/files/FileUtils.h"
 #include "engine/labels/Label.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/FontRasterizer.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdl/SdlFontRasterizer.h"
-#include "engine/sdl/SdlImageCodec.h"
+#include "engine/sdl/SdlBackEnd.h"
 #include "engine/sprites/Sprite.h"
-#include "support/SceneDriver.h"
+#include "harness/SceneDriver.h"
 
 namespace {
 
@@ -116,9 +114,7 @@ Scene* buildScreen(Texture2D* gem, Texture2D* digits, Texture2D* spark, BusyScre
 }
 
 void BM_BusyScreenFrame(benchmark::State& state) {
-    sdl::installImageCodec();
-    sdl::SdlFontRasterizer fonts;
-    FontRasterizer::setInstance(&fonts);
+    sdl::SdlBackEnd backEnd;
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(JELLYRUN_RESOURCE_DIR);
     if (!files.isFileExist("fonts/DejaVuSans.ttf")) {
@@ -127,7 +123,7 @@ void BM_BusyScreenFrame(benchmark::State& state) {
         lookup["fonts/DejaVuSans.ttf"] = Value("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         files.setFilenameLookupDictionary(lookup);
     }
-    testsupport::SceneDriver driver;
+    harness::SceneDriver driver;
     {
         RefPtr<Texture2D> gem(makeTexture(32, 32, disc));
         RefPtr<Texture2D> digits(makeTexture(160, 28, digitStrip));
@@ -153,7 +149,6 @@ void BM_BusyScreenFrame(benchmark::State& state) {
     }
     driver.finish();
     files.setFilenameLookupDictionary(ValueMap());
-    FontRasterizer::setInstance(nullptr);
 }
 BENCHMARK(BM_BusyScreenFrame)
     ->Unit(benchmark::kMillisecond)

@@ -24,13 +24,11 @@
 #include "engine/files/FileUtils.h"
 #include "engine/platform/LaunchSettings.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/FontRasterizer.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/sdl/RunSession.h"
-#include "engine/sdl/SdlFontRasterizer.h"
-#include "engine/sdl/SdlImageCodec.h"
+#include "engine/sdl/SdlBackEnd.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/store/UserDefault.h"
 
@@ -104,9 +102,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    engine::sdl::installImageCodec();
-    engine::sdl::SdlFontRasterizer fonts;
-    engine::FontRasterizer::setInstance(&fonts);
+    engine::sdl::SdlBackEnd backEnd;
     engine::FileUtils::getInstance().setResourceRoot(
         options.resources.empty() ? JELLYRUN_RESOURCE_DIR : options.resources);
     if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir)) {
@@ -192,7 +188,6 @@ int main(int argc, char** argv) {
         // A fifth of a second per page catches the particle bursts in full flight.
         bool written = gallery->renderPages(options.galleryOut, renderer, 12);
         director.end();
-        engine::FontRasterizer::setInstance(nullptr);
         JavaBridge::install(nullptr);
         SDL_Quit();
         return written ? 0 : 1;
@@ -243,7 +238,6 @@ int main(int argc, char** argv) {
     engine::Audio::setInstance(nullptr);
     window.reset();
     JavaBridge::install(nullptr);
-    engine::FontRasterizer::setInstance(nullptr);
     SDL_Quit();
     return status;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/SceneDriver.h"
+#include "harness/SceneDriver.h"
 
 namespace testsupport {
 
@@ -13,7 +13,7 @@ protected:
     void SetUp() override { driver.start(); }
     void TearDown() override { driver.finish(); }
 
-    SceneDriver driver;
+    harness::SceneDriver driver;
 };
 
 }  // namespace testsupport

@@ -4,9 +4,11 @@
 
 #include "GameData.h"
 #include "GameScene.h"
-#include "HeadlessClassic.h"
 #include "engine/director/Director.h"
 #include "engine/store/UserDefault.h"
+#include "harness/ClassicRun.h"
+#include "harness/SceneDriver.h"
+#include "harness/SceneSearch.h"
 
 namespace {
 
@@ -15,8 +17,8 @@ double wallSeconds() {
         .count();
 }
 
-bool continueOfferShown(const HeadlessClassic& game) {
-    const engine::Node* offer = game.find("layerContinue");
+bool continueOfferShown() {
+    const engine::Node* offer = harness::findOnScreen("layerContinue");
     return offer != nullptr && offer->isVisible() && offer->getOpacity() == 255;
 }
 
@@ -46,25 +48,25 @@ int ClassicBot::largestGroupCell() {
 
 bool ClassicBot::playFrame() {
     bool tapped = false;
-    GameScene* scene = game.classic();
+    GameScene* scene = harness::runningClassic();
     if (scene == nullptr) {
         // The main menu, after giving up: a new run.
-        if (engine::Node* entry = game.find("classic")) {
-            game.tapNode(entry);
+        if (engine::Node* entry = harness::findOnScreen("classic")) {
+            driver.tapOn(entry);
             tapped = true;
         }
-    } else if (continueOfferShown(game)) {
+    } else if (continueOfferShown()) {
         const bool canPay = GameData::getInstance()->getPropCount() >= GameScene::kContinueCost;
-        game.tapNode(game.find(canPay ? "continueButton" : "giveUpButton"));
+        driver.tapOn(harness::findOnScreen(canPay ? "continueButton" : "giveUpButton"));
         tapped = true;
     } else if (GameScene::isStageInPlay() && !scene->isBrushModeOn() && isBoardSettled()) {
         const int cell = largestGroupCell();
         if (cell >= 0) {
-            game.tapCell(cell % kBoardWidth, cell / kBoardWidth);
+            harness::tapClassicCell(driver, cell % kBoardWidth, cell / kBoardWidth);
             tapped = true;
         }
     }
-    game.step();
+    driver.stepFrames(1);
     return tapped;
 }
 
@@ -78,7 +80,7 @@ std::vector<ClassicBot::StageResult> ClassicBot::play(int count, std::uint64_t f
     double startTime = 0;
     for (std::uint64_t frame = 0; frame < frameLimit && static_cast<int>(results.size()) < count;
          ++frame) {
-        if (!inStage && game.classic() != nullptr && gIsStageInited && !gIsGameOver &&
+        if (!inStage && harness::runningClassic() != nullptr && gIsStageInited && !gIsGameOver &&
             !gIsAllGameOver) {
             inStage = true;
             current = StageResult{};
@@ -88,7 +90,7 @@ std::vector<ClassicBot::StageResult> ClassicBot::play(int count, std::uint64_t f
             startTime = wallSeconds();
         }
         playFrame();
-        if (inStage && (game.classic() == nullptr || stageDecided())) {
+        if (inStage && (harness::runningClassic() == nullptr || stageDecided())) {
             inStage = false;
             current.cleared = !gIsAllGameOver;
             current.points = gScore - startScore;

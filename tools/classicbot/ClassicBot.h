@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-class HeadlessClassic;
+namespace harness {
+class SceneDriver;
+}
 
 // A simple player of the classic mode: whenever the board is still, it taps the largest group;
 // after a lost stage it continues while it has the coins and otherwise gives up and starts a
-// new run from the main menu. It plays through HeadlessClassic's touches like a person would.
+// new run from the main menu. It plays through the harness's touches like a person would.
 class ClassicBot {
 public:
     // One stage from its set-up to its verdict.
@@ -19,7 +21,7 @@ public:
         double seconds = 0;        // wall time spent running those frames
     };
 
-    explicit ClassicBot(HeadlessClassic& game) : game(game) {}
+    explicit ClassicBot(harness::SceneDriver& driver) : driver(driver) {}
 
     // Plays until `count` stages have ended (or `frameLimit` frames have run) and answers them.
     std::vector<StageResult> play(int count, std::uint64_t frameLimit = 2000000);
@@ -31,5 +33,5 @@ public:
     static int largestGroupCell();
 
 private:
-    HeadlessClassic& game;
+    harness::SceneDriver& driver;
 };

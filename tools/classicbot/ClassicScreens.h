@@ -2,7 +2,10 @@
 
 #include <string>
 
-class HeadlessClassic;
+namespace harness {
+class HeadlessGame;
+class SceneDriver;
+}  // namespace harness
 
 // Pictures of the classic mode's screens, drawn headless by the software renderer: the main
 // menu, a stage in play, the pause dialog, the stage-end panel, the stage-clear and next-stage
@@ -13,5 +16,6 @@ public:
     // Writes main-menu.png, classic-play.png, pause.png, stage-end.png, stage-clear.png,
     // new-stage.png and continue-offer.png into `folder` (made when missing). False (one error
     // line each) when a screen could not be reached or written.
-    static bool renderAll(HeadlessClassic& game, const std::string& folder);
+    static bool renderAll(harness::HeadlessGame& game, harness::SceneDriver& driver,
+                          const std::string& folder);
 };

@@ -13,7 +13,9 @@
 
 #include "ClassicBot.h"
 #include "ClassicScreens.h"
-#include "HeadlessClassic.h"
+#include "harness/ClassicRun.h"
+#include "harness/HeadlessGame.h"
+#include "harness/SceneDriver.h"
 
 namespace {
 
@@ -32,9 +34,9 @@ bool readNumber(const char* text, unsigned long& out) {
     return text[0] != '\0' && *end == '\0';
 }
 
-int playStages(HeadlessClassic& game, int stages) {
-    game.startClassic(true);
-    ClassicBot bot(game);
+int playStages(harness::SceneDriver& driver, int stages) {
+    harness::startClassic(driver, true);
+    ClassicBot bot(driver);
     const auto results = bot.play(stages);
     long total = 0;
     double seconds = 0;
@@ -71,8 +73,11 @@ int playStages(HeadlessClassic& game, int stages) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    HeadlessClassic::Options options;
+    harness::HeadlessGame::Options options;
     options.resources = JELLYRUN_RESOURCE_DIR;
+    options.seed = 1;
+    int frameWidth = 640;
+    int frameHeight = 960;
     int stages = 20;
     std::string screens;
     for (int i = 1; i < argc; ++i) {
@@ -88,9 +93,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--screens" && hasValue) {
             screens = argv[i + 1];
         } else if (arg == "--window" && hasValue &&
-                   std::sscanf(argv[i + 1], "%dx%d", &options.frameWidth, &options.frameHeight) ==
-                       2 &&
-                   options.frameWidth > 0 && options.frameHeight > 0) {
+                   std::sscanf(argv[i + 1], "%dx%d", &frameWidth, &frameHeight) == 2 &&
+                   frameWidth > 0 && frameHeight > 0) {
         } else {
             if (arg != "--help") {
                 std::fprintf(stderr, "jellyrun-classicbot: bad argument '%s'\n", arg.c_str());
@@ -100,12 +104,14 @@ int main(int argc, char** argv) {
         }
         ++i;
     }
-    HeadlessClassic game(options);
-    if (!game.isReady()) {
+    harness::SceneDriver driver;
+    harness::HeadlessGame game(options);
+    if (!game.isReady() || !game.launch(engine::Size(static_cast<float>(frameWidth),
+                                                     static_cast<float>(frameHeight)))) {
         return 1;
     }
     if (!screens.empty()) {
-        return ClassicScreens::renderAll(game, screens) ? 0 : 1;
+        return ClassicScreens::renderAll(game, driver, screens) ? 0 : 1;
     }
-    return playStages(game, stages);
+    return playStages(driver, stages);
 }

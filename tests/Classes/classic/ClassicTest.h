@@ -12,6 +12,7 @@
 #include "engine/labels/Label.h"
 #include "engine/scenefile/AnimationManager.h"
 #include "engine/store/UserDefault.h"
+#include "harness/ClassicRun.h"
 
 // The classic scene as a player meets it: the shipped scene file and assets, a real store in a
 // temporary folder, the headless engine stepping real frames, and fingers on design points.
@@ -30,31 +31,13 @@ protected:
         gIsGameOver = gInitedBoardSprite = false;
     }
 
-    // A board string from rows drawn top row first: '0' … '4' a gem, '.' an empty cell.
-    // Rows not given are empty; each row is read from the left.
     static std::string boardOf(std::initializer_list<const char*> rowsTopFirst) {
-        std::vector<int> cells(kNumTotalGems, -1);
-        int y = static_cast<int>(rowsTopFirst.size()) - 1;
-        for (const char* row : rowsTopFirst) {
-            for (int x = 0; row[x] != '\0' && x < kBoardWidth; ++x) {
-                cells[x + kBoardWidth * y] = row[x] == '.' ? -1 : row[x] - '0';
-            }
-            --y;
-        }
-        std::string text;
-        for (int v : cells) {
-            text += std::to_string(v) + ",";
-        }
-        return text;
+        return harness::boardOf(rowsTopFirst);
     }
 
     // A run saved in the store, as the pause dialog's exit leaves it.
     void storeRun(const std::string& board, int score, int stage, int stageInitScore = 0) {
-        GameData* record = GameData::getInstance();
-        record->setBoard(board);
-        record->setScore(score);
-        record->setStage(stage);
-        record->setIsGameSaved(true);
+        harness::storeClassicRun(board, score, stage);
         engine::UserDefault::getInstance().setIntegerForKey("stageInitScore", stageInitScore);
     }
 
@@ -65,24 +48,10 @@ protected:
     }
 
     // The classic layer of the running scene, or null.
-    GameScene* classic() const {
-        engine::Scene* scene = runningScene();
-        if (scene == nullptr) {
-            return nullptr;
-        }
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<GameScene*>(child)) {
-                return layer;
-            }
-        }
-        return nullptr;
-    }
+    GameScene* classic() const { return harness::runningClassic(); }
 
     // The centre of a cell where the player sees it, in design points.
-    static engine::Vec2 cellPoint(int x, int y) {
-        return gGameLayer->convertToWorldSpace(
-            engine::Vec2((x + 0.5f) * kGemSize, (y + 0.5f) * kGemSize));
-    }
+    static engine::Vec2 cellPoint(int x, int y) { return harness::classicCellPoint(x, y); }
 
     void tapCell(int x, int y) { driver.tap(cellPoint(x, y)); }
 

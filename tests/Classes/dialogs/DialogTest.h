@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,33 +18,16 @@
 #include "engine/files/FileUtils.h"
 #include "engine/labels/Label.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/FontRasterizer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdl/SdlFontRasterizer.h"
-#include "engine/sdl/SdlImageCodec.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/store/UserDefault.h"
+#include "harness/HeadlessGame.h"
+#include "harness/SceneSearch.h"
 #include "support/HeadlessEngineTest.h"
 
-// The first node of that name in the tree under `root`, searched depth first.
-inline engine::Node* findNamed(engine::Node* root, const std::string& name) {
-    if (root == nullptr || root->getName() == name) {
-        return root;
-    }
-    for (engine::Node* child : root->getChildren()) {
-        if (engine::Node* found = findNamed(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-// The same, as the kind it must be (null when it is another).
-template <typename Kind>
-Kind* findNamedAs(engine::Node* root, const std::string& name) {
-    return dynamic_cast<Kind*>(findNamed(root, name));
-}
+using harness::findNamed;
+using harness::findNamedAs;
 
 // The label of `node` when it is a toast (a child at the toasts' z-order), else null.
 inline engine::Label* toastLabelOf(engine::Node* node) {
@@ -70,36 +53,19 @@ inline std::vector<std::string> toastsUnder(engine::Node* parent) {
     return texts;
 }
 
-// The game's screens as a player meets them: the headless engine stepping real frames, pictures
-// and text through the SDL back end's decoder and rasteriser, the build's generated resource tree
-// with the shipped scene files and texts (English), a fresh store file in a temporary folder, and
-// recorders for the sound, the messages to the Java side and the analytics events.
+// The game's screens as a player meets them: the headless engine stepping real frames and the
+// game's headless harness (the SDL back end's decoder and rasteriser, the build's generated
+// resource tree with the shipped scene files and texts in English, a fresh store file in a
+// temporary folder, recorded sound), with recorders for the messages to the Java side and the
+// analytics events.
 class DialogTest : public testsupport::HeadlessEngineTest {
 protected:
     void SetUp() override {
         HeadlessEngineTest::SetUp();
-        engine::sdl::installImageCodec();
-        engine::FontRasterizer::setInstance(&fonts);
-        char pattern[] = "/tmp/jellyrun-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        engine::UserDefault::getInstance().openFile(folder + "/UserDefault.sqlite");
-
-        engine::platform::Hooks hooks;
-        hooks.deviceLanguage = [] { return std::string("en"); };
-        engine::platform::setHooks(hooks);
-        PurgeLocalizedStringCached();
-
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setResourceRoot(JELLYRUN_RESOURCE_DIR);
-        // The game's search paths on an English device: worded pictures live in the language's
-        // folder.
-        files.setSearchPaths({"", "share/Localized_en"});
-        ASSERT_TRUE(files.loadFilenameLookupDictionaryFromFile("fileLookup.plist"));
-        // The start-up's sheet: the pictures the game takes from the frame cache by name.
-        ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist"));
-
-        engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
+        game.emplace(harness::HeadlessGame::Options{JELLYRUN_RESOURCE_DIR, std::nullopt});
+        ASSERT_TRUE(game->isReady());
+        folder = game->getFolder();
+        ASSERT_TRUE(game->loadSharedFiles());
         // The game's plugin, when an earlier test launched the game, comes back afterwards.
         launchedAnalytics = g_pAnalytics;
         g_pAnalytics = &analytics;
@@ -107,20 +73,12 @@ protected:
 
     void TearDown() override {
         driver.finish();
-        engine::SpriteFrameCache::getInstance().removeSpriteFrames();
-        engine::FontRasterizer::setInstance(nullptr);
         g_pAnalytics = launchedAnalytics;
-        engine::Audio::setInstance(nullptr);
-        PurgeLocalizedStringCached();
-        engine::platform::resetHooks();
-        engine::UserDefault::getInstance().openFile(folder + "/closed.sqlite");
-        std::filesystem::remove_all(folder);
+        game.reset();
         HeadlessEngineTest::TearDown();
     }
 
-    engine::RecordingAudio& audio() {
-        return static_cast<engine::RecordingAudio&>(engine::Audio::getInstance());
-    }
+    engine::RecordingAudio& audio() { return game->audio(); }
 
     int clicksHeard() {
         int clicks = 0;
@@ -143,19 +101,16 @@ protected:
     // A tap in the middle of a node, where a player would put the finger.
     void tapOn(const engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        const engine::Size size = node->getContentSize();
-        driver.tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+        driver.tapOn(node);
     }
 
     // A plain screen for a dialog to open over.
     engine::Scene* runPlainScene() { return driver.runScene(); }
 
-    engine::Scene* runningScene() const {
-        return engine::Director::getInstance().getRunningScene();
-    }
+    engine::Scene* runningScene() const { return game->runningScene(); }
 
+    std::optional<harness::HeadlessGame> game;
     std::string folder;
-    engine::sdl::SdlFontRasterizer fonts;
     engine::AnalyticsPlugin analytics;
     engine::AnalyticsPlugin* launchedAnalytics = nullptr;
     RecordingJavaBridge java;

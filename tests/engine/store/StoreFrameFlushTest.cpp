@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StoreFixture.h"
-#include "support/SceneDriver.h"
+#include "harness/SceneDriver.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ using StoreFrameFlushTest = StoreFixture;
 // The director's frames drive the self-flush: a write reaches the disk about two seconds of
 // engine time later without anyone calling flush().
 TEST_F(StoreFrameFlushTest, EngineFramesFlushAWriteAfterTwoSeconds) {
-    testsupport::SceneDriver driver;
+    harness::SceneDriver driver;
     driver.runScene();
     driver.stepFrames(1);
     store().setIntegerForKey("life", 4);

@@ -1,4 +1,4 @@
-#include "support/SceneDriver.h"
+#include "harness/SceneDriver.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
 
-namespace testsupport {
+namespace harness {
 
 namespace {
 
@@ -70,6 +70,13 @@ void SceneDriver::cancel(const engine::Vec2& point, int touchId) {
     dispatcher().dispatchTouchCancelled(touchId, point);
 }
 
+void SceneDriver::tapOn(const engine::Node* node, int touchId) {
+    if (node != nullptr) {
+        const engine::Size size = node->getContentSize();
+        tap(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)), touchId);
+    }
+}
+
 void SceneDriver::pressBack() {
     key(engine::EventKeyboard::KeyCode::KEY_BACK, true);
     key(engine::EventKeyboard::KeyCode::KEY_BACK, false);
@@ -88,4 +95,4 @@ void SceneDriver::stepSeconds(double seconds) {
     stepFrames(frames > 0 ? static_cast<unsigned>(frames) : 0);
 }
 
-}  // namespace testsupport
+}  // namespace harness

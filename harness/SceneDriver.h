@@ -4,10 +4,11 @@
 #include "engine/math/Geometry.h"
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 
-namespace testsupport {
+namespace harness {
 
 // Drives the engine headless the way a player and the clock would: it puts the director into a
 // known state, runs a scene, injects touches and keys at design points, and advances engine
@@ -38,6 +39,8 @@ public:
     void move(const engine::Vec2& point, int touchId = 0);
     void release(const engine::Vec2& point, int touchId = 0);
     void cancel(const engine::Vec2& point, int touchId = 0);
+    // A tap in the middle of a node, where a player would put the finger; nothing for null.
+    void tapOn(const engine::Node* node, int touchId = 0);
     // The device's back key, pressed and released.
     void pressBack();
     void key(engine::EventKeyboard::KeyCode keyCode, bool pressed);
@@ -47,4 +50,4 @@ public:
     void stepSeconds(double seconds);
 };
 
-}  // namespace testsupport
+}  // namespace harness
