@@ -2,42 +2,13 @@
 
 #include <tinyxml2.h>
 
-#include <cctype>
-#include <climits>
-
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "passmode/LevelNumbers.h"
 
 namespace passmode {
 
 namespace {
-
-// Blanks, an optional sign, then the leading digits; no digits read as 0. Saturates instead of
-// overflowing, so a corrupt number cannot wrap into a plausible one.
-int readDecimal(const char* text) {
-    if (text == nullptr) {
-        return 0;
-    }
-    while (std::isspace(static_cast<unsigned char>(*text))) {
-        ++text;
-    }
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+') {
-        ++text;
-    }
-    long long value = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
-        value = value * 10 + (*text - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1) {
-            value = static_cast<long long>(INT_MAX) + 1;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > INT_MAX) {
-        return INT_MAX;
-    }
-    return static_cast<int>(value);
-}
 
 // The text of a child element, or null when the row has no such child or it holds no text.
 const char* childText(const tinyxml2::XMLElement& row, const char* name) {
@@ -61,12 +32,12 @@ std::unique_ptr<LevelItem> readRow(const tinyxml2::XMLElement& element) {
         if (text == nullptr) {
             row->missingFields |= required.field;
         }
-        (*row).*required.value = readDecimal(text);
+        (*row).*required.value = readLevelNumber(text);
     }
     row->targetText = childText(element, "target");
     row->candyText = childText(element, "candy");
     if (const tinyxml2::XMLElement* type = element.FirstChildElement("stagetype")) {
-        row->stageType = readDecimal(type->GetText());
+        row->stageType = readLevelNumber(type->GetText());
     }
     return row;
 }

@@ -507,22 +507,42 @@ bool TMXMapReader::readTileElements(const XMLElement* data, TMXLayerInfo& layer)
 }
 
 bool TMXMapInfo::initWithFile(const std::string& name) {
+    std::string fault;
+    if (!readFile(name, fault)) {
+        logError("TMX '%s': %s", name.c_str(), printableText(fault).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool TMXMapInfo::readFile(const std::string& name, std::string& fault) {
     clear();
+    filename = name;
     FileUtils& files = FileUtils::getInstance();
     if (files.fullPathForFilename(name).empty()) {
-        logError("TMX '%s': file not found", name.c_str());
+        fault = "file not found";
         return false;
     }
     std::string text = files.getStringFromFile(name);
-    return initWithXML(text.data(), text.size(), name);
+    return readXML(text.data(), text.size(), name, fault);
 }
 
 bool TMXMapInfo::initWithXML(const char* data, std::size_t size, const std::string& name) {
+    std::string fault;
+    if (!readXML(data, size, name, fault)) {
+        logError("TMX '%s': %s", name.c_str(), printableText(fault).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool TMXMapInfo::readXML(const char* data, std::size_t size, const std::string& name,
+                         std::string& fault) {
     clear();
     filename = name;
     TMXMapReader reader(*this);
     if (!reader.read(data, size)) {
-        logError("TMX '%s': %s", name.c_str(), printableText(reader.getFault()).c_str());
+        fault = reader.getFault();
         clear();
         filename = name;
         return false;

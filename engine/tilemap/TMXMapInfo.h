@@ -32,6 +32,11 @@ public:
     // Reads map text; `filename` names the map in errors and is the folder base for tilesets and
     // pictures.
     bool initWithXML(const char* data, std::size_t size, const std::string& filename);
+    // The same two without the error line: what is wrong is answered in `fault`, for callers
+    // that report it in their own words.
+    bool readFile(const std::string& filename, std::string& fault);
+    bool readXML(const char* data, std::size_t size, const std::string& filename,
+                 std::string& fault);
 
     const std::string& getFilename() const { return filename; }
     // In tiles.
