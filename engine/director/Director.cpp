@@ -200,7 +200,7 @@ bool Director::isRedrawNeeded() const {
 }
 
 void Director::drawScene(Renderer& target) {
-    target.beginFrame();
+    target.beginFrame(FrameView{frameSize, viewport, designScale});
     if (runningScene) {
         runningScene->visit(target, AffineTransform::identity(), 255);
     }

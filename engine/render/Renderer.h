@@ -19,6 +19,15 @@ struct Vertex {
     Color4B color;
 };
 
+// Where a frame lands: the frame's size in pixels and the viewport in it (frame pixels, origin at
+// the top left) that shows the design area at `scale` pixels per design point. The director hands
+// its own view to every frame it draws.
+struct FrameView {
+    Size frameSize;
+    Rect viewport;
+    float scale = 1;
+};
+
 // What nodes draw through. The software renderer (headless pictures and the desktop window) and
 // any later back end implement it; nodes never see pixels or a window. Calls happen only inside
 // `Node::visit`, on the main thread.
@@ -28,7 +37,7 @@ public:
 
     // Called by the director around every frame it draws: a back end clears its target in
     // `beginFrame` and presents it in `endFrame`.
-    virtual void beginFrame() {}
+    virtual void beginFrame(const FrameView& view) { (void)view; }
     virtual void endFrame() {}
 
     // Draws `count` vertices as triangles (count is a multiple of 3). A null texture draws the

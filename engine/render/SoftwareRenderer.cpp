@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelBlock.h"
 #include "engine/render/PixelFormat.h"
@@ -30,13 +29,13 @@ raster::PixelRect coveredPixels(const Rect& r) {
 }  // namespace
 
 void SoftwareRenderer::setFrameSize(int newWidth, int newHeight) {
-    followsDirector = false;
+    followsView = false;
     resize(newWidth, newHeight);
     applyViewport(viewport, worldToPixel.a, -worldToPixel.d);
 }
 
 void SoftwareRenderer::setViewport(const Rect& viewportInPixels, float scaleX, float scaleY) {
-    followsDirector = false;
+    followsView = false;
     applyViewport(viewportInPixels, scaleX, scaleY);
 }
 
@@ -78,13 +77,11 @@ bool SoftwareRenderer::Look::operator==(const Look& o) const {
            viewport.y1 == o.viewport.y1 && clear == o.clear;
 }
 
-void SoftwareRenderer::beginFrame() {
-    if (followsDirector) {
-        const Director& director = Director::getInstance();
-        resize(static_cast<int>(std::lround(director.getFrameSize().width)),
-               static_cast<int>(std::lround(director.getFrameSize().height)));
-        float scale = director.getDesignScale();
-        applyViewport(director.getViewport(), scale, scale);
+void SoftwareRenderer::beginFrame(const FrameView& view) {
+    if (followsView) {
+        resize(static_cast<int>(std::lround(view.frameSize.width)),
+               static_cast<int>(std::lround(view.frameSize.height)));
+        applyViewport(view.viewport, view.scale, view.scale);
     }
     clips.clear();
     maskOpen = false;

@@ -15,8 +15,9 @@ class Image;
 
 // Draws into an RGBA framebuffer in memory, the frame size in pixels; the same pixels become a
 // headless screenshot or are shown in the desktop window, so both look alike to the pixel.
-// By default each frame takes the director's frame size and viewport (show-all bars stay black);
-// setting a frame size or viewport by hand stops that (for tests of the renderer alone).
+// By default each frame takes the frame size and viewport of the view it is begun with (the
+// director's; show-all bars stay black); setting a frame size or viewport by hand stops that
+// (for tests of the renderer alone).
 // The director brackets each frame's drawing with `beginFrame` / `endFrame`. Main thread only.
 //
 // With partial redraws on (the desktop window) a frame is recorded and drawn when it ends, and
@@ -40,7 +41,7 @@ public:
     void setClearColor(Color4B color) { clearColor = color; }
 
     // Bars black, the viewport the clear colour; clip and stencil stacks empty.
-    void beginFrame() override;
+    void beginFrame(const FrameView& view) override;
     // Logs pushes left without their pop and drops them.
     void endFrame() override;
 
@@ -93,7 +94,7 @@ private:
     int width = 0;
     int height = 0;
     std::unique_ptr<std::uint32_t[]> pixels;
-    bool followsDirector = true;
+    bool followsView = true;
     Color4B clearColor{0, 0, 0, 255};
     Rect viewport;
     AffineTransform worldToPixel;

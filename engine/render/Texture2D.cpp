@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelBlock.h"
 #include "engine/render/PixelFormat.h"
@@ -42,8 +41,8 @@ bool Texture2D::init(const Image& image) {
     return true;
 }
 
-Size Texture2D::getContentSize() const {
-    return getContentSizeInPixels() / Director::getInstance().getContentScaleFactor();
+Size Texture2D::getContentSize(float contentScaleFactor) const {
+    return getContentSizeInPixels() / contentScaleFactor;
 }
 
 Color4B Texture2D::getPixel(int x, int y) const {

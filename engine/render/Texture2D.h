@@ -13,7 +13,7 @@ class Image;
 // A picture ready to draw: RGBA8 texels kept in memory, premultiplied by their alpha (so sampling
 // between a transparent and an opaque texel does not bleed colour), rows from the top, packed
 // one texel per 32-bit word with red in the lowest byte. Its size in points is its size in pixels
-// divided by the director's content scale factor. Created by `TextureCache` for files or by
+// divided by the content scale factor its user passes in. Created by `TextureCache` for files or by
 // `create` for pictures made in memory (labels); shared by counted references. Main thread only.
 class Texture2D : public Ref {
 public:
@@ -27,7 +27,7 @@ public:
     Size getContentSizeInPixels() const {
         return {static_cast<float>(width), static_cast<float>(height)};
     }
-    Size getContentSize() const;
+    Size getContentSize(float contentScaleFactor) const;
 
     const std::uint32_t* getTexels() const { return texels.get(); }
     // A number no other texture's texels had in this process, new whenever `init` runs, so a

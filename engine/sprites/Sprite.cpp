@@ -104,7 +104,7 @@ bool Sprite::initWithTexture(Texture2D* newTexture) {
         logError("Sprite: initWithTexture without a texture");
         return false;
     }
-    return initWithTexture(newTexture, {Vec2(), newTexture->getContentSize()}, false);
+    return initWithTexture(newTexture, {Vec2(), newTexture->getContentSize(contentScale())}, false);
 }
 
 bool Sprite::initWithTexture(Texture2D* newTexture, const Rect& rect, bool isRotated) {
@@ -158,7 +158,7 @@ void Sprite::setTexture(Texture2D* newTexture) {
     frame.reset();
     if (newTexture && rectInPixels.size == Size()) {
         showPicture(newTexture, {Vec2(), newTexture->getContentSizeInPixels()}, false, {},
-                    newTexture->getContentSize());
+                    newTexture->getContentSize(contentScale()));
         return;
     }
     texture = newTexture;

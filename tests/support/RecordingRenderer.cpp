@@ -2,7 +2,7 @@
 
 namespace testsupport {
 
-void RecordingRenderer::beginFrame() {
+void RecordingRenderer::beginFrame(const engine::FrameView&) {
     ++framesBegun;
     calls.clear();
 }

@@ -23,7 +23,7 @@ public:
         float alphaThreshold = 0;
     };
 
-    void beginFrame() override;
+    void beginFrame(const engine::FrameView& view) override;
     void endFrame() override { ++framesEnded; }
     void drawTriangles(const engine::Texture2D* texture, const engine::Vertex* vertices,
                        std::size_t count, engine::BlendMode blend) override;

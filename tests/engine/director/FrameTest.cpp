@@ -56,8 +56,8 @@ public:
 class LoggingRenderer : public testsupport::RecordingRenderer {
 public:
     explicit LoggingRenderer(std::vector<std::string>* log) : log(log) {}
-    void beginFrame() override {
-        RecordingRenderer::beginFrame();
+    void beginFrame(const engine::FrameView& view) override {
+        RecordingRenderer::beginFrame(view);
         log->push_back("draw");
     }
     std::vector<std::string>* log;

@@ -77,7 +77,7 @@ protected:
     }
 
     void drawItems(SoftwareRenderer& r, const std::vector<Item>& items) {
-        r.beginFrame();
+        r.beginFrame(FrameView{});
         for (const Item& item : items) {
             if (item.clipped) {
                 r.pushClipRect(item.clip);
@@ -251,7 +251,7 @@ TEST_F(PartialRedrawTest, InOneCallOnlyTheShapesThatMovedCount) {
     }
     auto frame = [&] {
         for (SoftwareRenderer* r : {&partial, &whole}) {
-            r->beginFrame();
+            r->beginFrame(FrameView{});
             r->drawTriangles(textures[0].get(), quads.data(), quads.size(), BlendMode::Additive);
             r->endFrame();
         }

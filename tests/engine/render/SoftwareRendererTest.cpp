@@ -63,7 +63,7 @@ protected:
     void frame(int width, int height, const Rect& viewport, float scale) {
         renderer.setFrameSize(width, height);
         renderer.setViewport(viewport, scale, scale);
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
     }
     void draw(const std::vector<Vertex>& v, const Texture2D* texture = nullptr,
               BlendMode blend = BlendMode::Normal) {
@@ -104,7 +104,7 @@ TEST_F(SoftwareRendererTest, UprightQuadsCoverThePixelsWhoseCentresTheyHold) {
         {{30.9f, 22.9f, 5, 5}, 62, 0, 64, 2},  // cut at the far edges
     };
     for (const Case& c : cases) {
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
         draw(quad(c.world, kWhite));
         Coverage got = coverage(kWhite);
         EXPECT_EQ(got.x0, c.x0) << c.world.origin.x;
@@ -120,7 +120,7 @@ TEST_F(SoftwareRendererTest, TurnedQuadBlendsEachPixelOnceAndLeavesNoGap) {
     // black.
     Color4B halfWhite{255, 255, 255, 128};
     for (float degrees : {10.0f, 33.0f, 45.0f, 71.0f}) {
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
         draw(turnedQuad({8, 6, 16, 12}, degrees, halfWhite));
         Color4B once = renderer.getPixel(32, 24);
         EXPECT_NEAR(once.r, 128, 1);
@@ -143,7 +143,7 @@ TEST_F(SoftwareRendererTest, TextureAtOneTexelPerPixelIsCopiedExactly) {
     RefPtr<Texture2D> texture = makeTexture(16, 8, checker);
     for (bool smooth : {true, false}) {
         smooth ? texture->setAntiAliasTexParameters() : texture->setAliasTexParameters();
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
         // 8 × 4 points at 2 pixels a point: 16 × 8 pixels, lower-left corner at (10, 30) px.
         draw(quad({5, 5, 8, 4}, kWhite), texture.get());
         for (int y = 0; y < 8; ++y) {
@@ -169,7 +169,7 @@ TEST_F(SoftwareRendererTest, NearestSamplingDoublesTexelsAndFilteringBlendsThem)
     EXPECT_EQ(nearest, (std::vector<int>{0, 0, 0, 0, 200, 200, 200, 200}));
 
     texture->setAntiAliasTexParameters();
-    renderer.beginFrame();
+    renderer.beginFrame(FrameView{});
     draw(quad({0, 0, 4, 1}, kWhite), texture.get());
     std::vector<int> filtered;
     for (int x = 0; x < 8; ++x) {
@@ -213,7 +213,7 @@ TEST_F(SoftwareRendererTest, VertexColourTintsAndOpacityBlends) {
     };
     for (const Case& c : cases) {
         renderer.setClearColor(c.background);
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
         draw(quad({0, 0, 32, 24}, c.tint), white.get(), c.blend);
         Color4B got = renderer.getPixel(30, 30);
         EXPECT_NEAR(got.r, c.expected.r, 1);
@@ -253,7 +253,7 @@ TEST_F(SoftwareRendererTest, BlockLoopsDrawWhatThePixelLoopDraws) {
         {quad({22.2f, 2.6f, 9.3f, 7.7f}, {250, 40, 90, 255}), nullptr, BlendMode::Additive},
     };
     auto drawAll = [&](bool throughStencil) {
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
         Vertex ramp[3] = {{{0, 0}, {}, {255, 0, 0, 255}},
                           {{64, 0}, {}, {0, 0, 255, 255}},
                           {{0, 48}, {}, {0, 255, 0, 255}}};
@@ -296,7 +296,7 @@ TEST_F(SoftwareRendererTest, TurnedQuadInOneCallDrawsWhatItsTwoTrianglesDraw) {
         for (float degrees : {5.0f, 30.0f, 45.0f, 100.0f, 197.0f}) {
             std::vector<Vertex> v = turnedQuad({6.3f, 4.1f, 17.2f, 13.7f}, degrees, c.color);
             auto drawn = [&](bool oneCall) {
-                renderer.beginFrame();
+                renderer.beginFrame(FrameView{});
                 if (oneCall) {
                     draw(v, c.texture);
                 } else {
@@ -349,11 +349,11 @@ TEST_F(SoftwareRendererTest, APixelComesOutTheSameUnderAnyClip) {
     } clips[] = {
         {{3.5f, 2, 10, 7.5f}}, {{0, 0, 32, 24}}, {{12.5f, 10.5f, 0.5f, 9}}, {{20, 1, 11.5f, 21}}};
     for (std::size_t s = 0; s < std::size(shapes); ++s) {
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
         draw(shapes[s].vertices, shapes[s].texture);
         std::vector<std::uint32_t> whole(renderer.getPixels(), renderer.getPixels() + 64 * 48);
         for (const Clip& clip : clips) {
-            renderer.beginFrame();
+            renderer.beginFrame(FrameView{});
             renderer.pushClipRect(clip.world);
             draw(shapes[s].vertices, shapes[s].texture);
             renderer.popClipRect();
@@ -399,7 +399,7 @@ TEST_F(SoftwareRendererTest, NestedClipRectsIntersect) {
     EXPECT_EQ(inner.count, 24 * 14);
 
     renderer.popClipRect();
-    renderer.beginFrame();
+    renderer.beginFrame(FrameView{});
     renderer.pushClipRect({2, 2, 20, 10});
     draw(quad({0, 0, 32, 24}, kWhite));
     EXPECT_EQ(coverage(kWhite).count, 40 * 20);
@@ -425,7 +425,7 @@ TEST_F(SoftwareRendererTest, StencilKeepsDrawingInsideOrOutsideTheMask) {
         {true, 1.0f, 0},
     };
     for (const Case& c : cases) {
-        renderer.beginFrame();
+        renderer.beginFrame(FrameView{});
         renderer.beginStencilMask();
         draw(quad({0, 0, 32, 24}, kWhite), mask.get());
         renderer.endStencilMask(c.inverted, c.threshold);
@@ -468,7 +468,7 @@ TEST_F(SoftwareRendererTest, ShowAllBarsStayBlackAndTheViewportMapsDesignPoints)
     // A 100 × 48 frame showing 32 × 24 points at 2 px a point, centred: bars of 18 px each side.
     frame(100, 48, {18, 0, 64, 48}, 2);
     renderer.setClearColor({0, 0, 255, 255});
-    renderer.beginFrame();
+    renderer.beginFrame(FrameView{});
     draw(quad({-50, -50, 200, 200}, {255, 0, 0, 255}));
     Coverage red = coverage({255, 0, 0, 255});
     EXPECT_EQ(red.x0, 18);
@@ -478,7 +478,7 @@ TEST_F(SoftwareRendererTest, ShowAllBarsStayBlackAndTheViewportMapsDesignPoints)
     EXPECT_EQ(renderer.getPixel(95, 10), kBlack);
 
     renderer.setClearColor({0, 0, 255, 255});
-    renderer.beginFrame();
+    renderer.beginFrame(FrameView{});
     draw(quad({0, 0, 1, 1}, kWhite));
     Coverage dot = coverage(kWhite);
     EXPECT_EQ(dot.x0, 18);
@@ -510,7 +510,7 @@ TEST_F(SoftwareRendererTest, BadCallsAreRefusedWithoutHarm) {
     renderer.pushClipRect({0, 0, 1, 1});
     renderer.beginStencilMask();
     renderer.endFrame();
-    renderer.beginFrame();
+    renderer.beginFrame(FrameView{});
     draw(quad({0, 0, 32, 24}, kWhite));
     EXPECT_EQ(coverage(kWhite).count, 64 * 48);
 }

@@ -271,7 +271,7 @@ TEST_F(SpriteSheetTest, TextureCacheSharesOneTexturePerFile) {
     ASSERT_NE(first, nullptr);
     // Another name for the same file (an absolute path) finds the cached texture.
     EXPECT_EQ(cache.addImage(scratch.file("jelly.png")), first);
-    EXPECT_EQ(first->getContentSize(), Size(16, 16));
+    EXPECT_EQ(first->getContentSize(Director::getInstance().getContentScaleFactor()), Size(16, 16));
     EXPECT_EQ(first->getPixel(0, 0), kRed);
     EXPECT_EQ(cache.addImage("nowhere.png"), nullptr);
     ASSERT_TRUE(std::filesystem::copy_file(JELLYRUN_TEST_FIXTURES "/render/sheets/jelly.plist",
