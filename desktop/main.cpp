@@ -1,7 +1,5 @@
 // `jellyrun`: the game on the desktop, in a window or headless. See DesktopOptions::usage.
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -189,7 +187,7 @@ int main(int argc, char** argv) {
         bool written = gallery->renderPages(options.galleryOut, renderer, 12);
         director.end();
         JavaBridge::install(nullptr);
-        SDL_Quit();
+        engine::sdl::quit();
         return written ? 0 : 1;
     }
 
@@ -238,6 +236,6 @@ int main(int argc, char** argv) {
     engine::Audio::setInstance(nullptr);
     window.reset();
     JavaBridge::install(nullptr);
-    SDL_Quit();
+    engine::sdl::quit();
     return status;
 }

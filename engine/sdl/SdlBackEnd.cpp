@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlBackEnd.h"
 
+#include <SDL.h>
+
 #include "engine/sdl/SdlImageCodec.h"
 
 namespace engine::sdl {
@@ -11,6 +13,10 @@ SdlBackEnd::SdlBackEnd() {
 
 SdlBackEnd::~SdlBackEnd() {
     FontRasterizer::setInstance(nullptr);
+}
+
+void quit() {
+    SDL_Quit();
 }
 
 }  // namespace engine::sdl

@@ -20,4 +20,8 @@ private:
     SdlFontRasterizer fonts;
 };
 
+// Closes whatever SDL still has open (the window's video, the sound) as the program ends, after
+// the window and the sound objects are gone.
+void quit();
+
 }  // namespace engine::sdl
