@@ -70,13 +70,14 @@ def resolve(root, including, name):
     return None
 
 
+ENGINE_FOLDERS = set(ENGINE_BELOW_SCENE) | ENGINE_SCENE_CORE | ENGINE_ABOVE_SCENE | {ENGINE_BACK_END}
+
+
 def engine_rule(source, target):
     """Why an engine file may not include another engine file, or None when it may."""
     here, there = engine_folder(source), engine_folder(target)
-    known = set(ENGINE_BELOW_SCENE) | ENGINE_SCENE_CORE | ENGINE_ABOVE_SCENE | {ENGINE_BACK_END}
-    for folder in (here, there):
-        if folder not in known:
-            return f"engine/{folder} is in no layer of scripts/check-includes.py"
+    if there not in ENGINE_FOLDERS:
+        return f"engine/{there} is in no layer of scripts/check-includes.py"
     if here == there or here == ENGINE_BACK_END:
         return None
     if there == ENGINE_BACK_END:
@@ -120,6 +121,10 @@ def main():
                            os.path.join(os.path.dirname(__file__), ".."))
     faults = []
     for source in sorted(sources(root)):
+        if top_folder(source) == "engine" and engine_folder(source) not in ENGINE_FOLDERS:
+            faults.append(f"{source}: engine/{engine_folder(source)} is in no layer of "
+                          "scripts/check-includes.py")
+            continue
         with open(os.path.join(root, source), encoding="utf-8", errors="replace") as text:
             for number, line in enumerate(text, 1):
                 match = INCLUDE.match(line)

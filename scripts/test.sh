@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test suite, plainly and under AddressSanitizer + UBSan, and checks formatting.
+# Builds and runs every test suite, plainly and under AddressSanitizer + UBSan, and checks the
+# formatting and the include rules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 scripts/check-format.sh
+scripts/check-includes.py
 for flavour in release sanitize; do
     scripts/build.sh "$flavour"
 done
