@@ -25,9 +25,9 @@
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
-#include "engine/sdl/RunSession.h"
 #include "engine/sdl/SdlBackEnd.h"
 #include "engine/sdl/SdlWindow.h"
+#include "engine/session/RunSession.h"
 #include "engine/store/UserDefault.h"
 
 namespace {
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     }
     JavaBridge::install(&bridge);
 
-    engine::sdl::RunSession session;
+    engine::RunSession session;
     if (options.seed) {
         session.fixSeed(*options.seed);
     }

@@ -28,7 +28,7 @@ ENGINE_BELOW_SCENE = {
     "render": {"base", "math", "files", "image", "platform"},
 }
 ENGINE_SCENE_CORE = {"scene", "director", "actions", "input"}
-ENGINE_ABOVE_SCENE = {"sprites", "labels", "tilemap", "particles", "widgets", "scenefile"}
+ENGINE_ABOVE_SCENE = {"sprites", "labels", "tilemap", "particles", "widgets", "scenefile", "session"}
 ENGINE_BACK_END = "sdl"
 
 # Which top-level folders each checked folder may reach (besides itself).

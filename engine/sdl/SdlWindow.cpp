@@ -15,7 +15,7 @@
 #include "engine/render/PixelFormat.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SoftwareRenderer.h"
-#include "engine/sdl/RunSession.h"
+#include "engine/session/RunSession.h"
 
 namespace engine::sdl {
 

@@ -12,12 +12,11 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
+class RunSession;
 class SoftwareRenderer;
-}
+}  // namespace engine
 
 namespace engine::sdl {
-
-class RunSession;
 
 // The desktop window: shows the software renderer's frame in the window's own surface, scaled to
 // the window with filtering and copied only where the frame changed, and turns the mouse into a

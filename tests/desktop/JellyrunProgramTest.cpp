@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/Image.h"
-#include "engine/sdl/InputRecording.h"
 #include "engine/sdl/SdlImageCodec.h"
+#include "engine/session/InputRecording.h"
 
 #include "../engine/files/ScratchFolder.h"
 
@@ -87,7 +87,7 @@ TEST_F(JellyrunProgramTest, ReplayingARecordingTwiceGivesTheSameRunAndPicture) {
     EXPECT_EQ(readFile(scratch.file("a.png")), readFile(scratch.file("b.png")));
 
     // Recording a replay keeps the recording's clock, seed, frames and every event.
-    engine::sdl::InputRecording original, again;
+    engine::InputRecording original, again;
     ASSERT_TRUE(original.load(kReplay));
     ASSERT_TRUE(again.load(scratch.file("a.rec")));
     EXPECT_EQ(again.getClock(), original.getClock());

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/InputEvent.h"
+#include "engine/session/InputEvent.h"
 
-namespace engine::sdl {
+namespace engine {
 
 // A recorded run: the wall clock and random seed it started with, how many frames it ran and
 // every input event with its frame. Stored as text, one line each, so a recording can be read and
@@ -44,4 +44,4 @@ private:
     std::vector<InputEvent> events;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/sdl/InputRecording.h"
+#include "engine/session/InputRecording.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 
-namespace engine::sdl {
+namespace engine {
 
 namespace {
 
@@ -185,4 +185,4 @@ bool InputRecording::save(const std::string& path) const {
     return true;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

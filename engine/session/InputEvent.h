@@ -5,7 +5,7 @@
 
 #include "engine/math/Geometry.h"
 
-namespace engine::sdl {
+namespace engine {
 
 // One thing the player did, as the engine receives it: touches in design points, the back key,
 // the app leaving and returning to the screen, and typed text for an active edit box. `frame` is
@@ -42,4 +42,4 @@ struct InputEvent {
 // is flushed after the application's background handler). Main thread only.
 void deliverInputEvent(const InputEvent& event);
 
-}  // namespace engine::sdl
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/sdl/InputEvent.h"
+#include "engine/session/InputEvent.h"
 
 #include "engine/director/Application.h"
 #include "engine/director/Director.h"
@@ -6,7 +6,7 @@
 #include "engine/platform/TextInput.h"
 #include "engine/store/UserDefault.h"
 
-namespace engine::sdl {
+namespace engine {
 
 void deliverInputEvent(const InputEvent& event) {
     EventDispatcher& dispatcher = Director::getInstance().getEventDispatcher();
@@ -53,4 +53,4 @@ void deliverInputEvent(const InputEvent& event) {
     }
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/sdl/RunSession.h"
+#include "engine/session/RunSession.h"
 
 #include <memory>
 #include <random>
@@ -7,7 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
 
-namespace engine::sdl {
+namespace engine {
 
 RunSession::~RunSession() {
     if (hooksInstalled) {
@@ -98,4 +98,4 @@ bool RunSession::finish() {
     return recorded.save(recordingPath);
 }
 
-}  // namespace engine::sdl
+}  // namespace engine

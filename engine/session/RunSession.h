@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/sdl/InputEvent.h"
-#include "engine/sdl/InputRecording.h"
+#include "engine/session/InputEvent.h"
+#include "engine/session/InputRecording.h"
 
-namespace engine::sdl {
+namespace engine {
 
 // The frames of one run and the input that reaches them, shared by the window and headless
 // loops. Live input goes through `input`, which stamps it with the frame, records it when
@@ -60,4 +60,4 @@ private:
     bool hooksInstalled = false;
 };
 
-}  // namespace engine::sdl
+}  // namespace engine
