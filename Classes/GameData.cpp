@@ -1,5 +1,8 @@
 #include "GameData.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/store/UserDefault.h"
 
 namespace {
@@ -19,13 +22,15 @@ GameData* GameData::getInstance() {
 }
 
 int GameData::getPropCount() {
-    return store().getIntegerForKey("prop", kDefaultCoins);
+    // A store written before the balance was kept in range may still hold a debt.
+    return std::max(store().getIntegerForKey("prop", kDefaultCoins), 0);
 }
 void GameData::setPropCount(int count) {
-    store().setIntegerForKey("prop", count);
+    store().setIntegerForKey("prop", std::max(count, 0));
 }
 void GameData::addPropCount(int count) {
-    setPropCount(getPropCount() + count);
+    long long sum = static_cast<long long>(getPropCount()) + count;
+    setPropCount(static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX)));
 }
 
 int GameData::getMaxLevel() {

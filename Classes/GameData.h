@@ -9,6 +9,8 @@ class GameData {
 public:
     static GameData* getInstance();
 
+    // The coin balance stays within 0 ... INT_MAX: a count below zero is stored as 0 and a sum
+    // that would pass either end stops there, so no purchase or reward wraps the balance round.
     int getPropCount();
     void setPropCount(int count);
     void addPropCount(int count);

@@ -1,6 +1,9 @@
 #include "GameData.h"
 
+#include <climits>
+
 #include "RecordFixture.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 
@@ -22,15 +25,43 @@ TEST_F(GameDataTest, FreshInstallReadsTheDefaults) {
     EXPECT_TRUE(data->isSoundOn());
 }
 
-TEST_F(GameDataTest, AddersStartFromTheDefaultAndDoNotCheckTheResult) {
+TEST_F(GameDataTest, AddersStartFromTheDefault) {
     GameData* data = GameData::getInstance();
     data->addPropCount(5);
     EXPECT_EQ(data->getPropCount(), 15);
-    data->addPropCount(-20);
-    EXPECT_EQ(data->getPropCount(), -5);
     data->addCollectCandyCount(3);
     data->addCollectCandyCount(4);
     EXPECT_EQ(data->getCollectCandyCount(), 7);
+}
+
+TEST_F(GameDataTest, TheCoinBalanceNeitherWrapsNorGoesBelowZero) {
+    GameData* data = GameData::getInstance();
+    struct Case {
+        const char* name;
+        int start;
+        int change;
+        int balance;
+    };
+    const Case cases[] = {
+        {"spending more than there is", 15, -20, 0},
+        {"spending it all", 3, -3, 0},
+        {"a reward past the largest int", INT_MAX - 2, 5, INT_MAX},
+        {"the largest reward at the top", INT_MAX, INT_MAX, INT_MAX},
+        {"the largest debit at the bottom", 0, INT_MIN, 0},
+        {"an ordinary reward", 7, 5, 12},
+    };
+    for (const Case& c : cases) {
+        data->setPropCount(c.start);
+        data->addPropCount(c.change);
+        EXPECT_EQ(data->getPropCount(), c.balance) << c.name;
+    }
+    data->setPropCount(-5);
+    EXPECT_EQ(data->getPropCount(), 0);
+    // A debt left in the store by an older build reads as an empty purse.
+    engine::UserDefault::getInstance().setIntegerForKey("prop", -8);
+    EXPECT_EQ(data->getPropCount(), 0);
+    data->addPropCount(4);
+    EXPECT_EQ(data->getPropCount(), 4);
 }
 
 // Every value is written under its own key and read back after a restart of the store.

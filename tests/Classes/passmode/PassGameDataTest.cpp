@@ -1,5 +1,6 @@
 #include "passmode/PassGameData.h"
 
+#include <climits>
 #include <ostream>
 
 #include "../RecordFixture.h"
@@ -85,6 +86,17 @@ TEST_F(PassGameDataTest, CoinsAndAudioAreTheClassicRecordsOwn) {
     EXPECT_FALSE(GameData::getInstance()->isMusicOn());
     EXPECT_FALSE(GameData::getInstance()->isSoundOn());
     EXPECT_FALSE(data->isMusicOn());
+}
+
+TEST_F(PassGameDataTest, TheLevelModesCoinOperationsKeepTheBalanceInRange) {
+    data->setCoinsCount(2);
+    data->addCoinsCount(-3);
+    EXPECT_EQ(data->getCoinsCount(), 0);
+    data->setCoinsCount(INT_MAX - 1);
+    data->addCoinsCount(3);
+    EXPECT_EQ(data->getCoinsCount(), INT_MAX);
+    data->setCoinsCount(-1);
+    EXPECT_EQ(data->getCoinsCount(), 0);
 }
 
 TEST_F(PassGameDataTest, LifeCountIsClampedOnEveryWrite) {
