@@ -46,6 +46,8 @@ void addWorded(std::vector<Picture>& list, const std::string& path, const Wordin
 const std::vector<Picture>& widgetPictures();
 const std::vector<Picture>& textPictures();
 const std::vector<Picture>& backgroundPictures();
+// The level mode's dialogs: power-ups, hearts, stars, the disabled button.
+const std::vector<Picture>& levelDialogPictures();
 
 bool writePicture(OutputTree& out, TextRenderer& text, const Picture& picture);
 // "ui.plist" with "ui.png" for one language, beside its worded pictures: every picture marked

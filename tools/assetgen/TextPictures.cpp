@@ -53,6 +53,34 @@ Canvas caption(TextRenderer& text, const std::string& word, const std::string& f
     return fitLettering(text, word, style, points(100), points(28));
 }
 
+// Dialog headlines: sunny letters on the dialogs' cream panels, no bounce.
+Canvas headline(TextRenderer& text, const std::string& word, const std::string& font) {
+    LetteringStyle style;
+    style.fontPath = font;
+    style.pixelSize = points(26);
+    style.fill = {{0, Rgba::hex(0xfff06a)}, {1, Rgba::hex(0xff9a1f)}};
+    style.outline = Rgba::hex(0x7a3b12);
+    style.outlineWidth = 4;
+    style.shadowOffset = Vec{0, 3};
+    style.shadowBlur = 2;
+    style.shine = 0.3f;
+    return fitLettering(text, word, style, points(200), points(36));
+}
+
+// The names of the shop's goods: one size for all, so the rows match.
+Canvas goodsName(TextRenderer& text, const std::string& word, const std::string& font) {
+    LetteringStyle style;
+    style.fontPath = font;
+    style.pixelSize = points(15);
+    style.fill = {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff0c8)}};
+    style.outline = Rgba::hex(0x5b2a12);
+    style.outlineWidth = 3;
+    style.shadowOffset = Vec{0, 2};
+    style.shadowBlur = 2;
+    style.shine = 0;
+    return fitLettering(text, word, style, points(100), points(26));
+}
+
 // Words that fly in over a board, in a scheme and a box of the given size in points.
 WordedMaker praiseOf(const Scheme& scheme, int widthPoints, int heightPoints) {
     return [scheme, widthPoints, heightPoints](TextRenderer& text, const std::string& word,
@@ -87,6 +115,13 @@ std::vector<Picture> makeTextPictures() {
               praiseOf(kBerry, 280, 50), inUiSheet);
     addWorded(list, "text/text_sure_quit.png", {"Quit this level?", "确定退出本关？"},
               praiseOf(kOcean, 280, 50), inUiSheet);
+    addWorded(list, "text/title_lives.png", {"More Lives", "补充生命"}, headline, inUiSheet);
+    addWorded(list, "text/title_shop.png", {"Power-up Shop", "道具商店"}, headline, inUiSheet);
+    addWorded(list, "text/shop_package.png", {"3 of each", "每样3个"}, goodsName, inUiSheet);
+    addWorded(list, "text/shop_lollipop.png", {"Lollipop ×3", "棒棒糖 ×3"}, goodsName, inUiSheet);
+    addWorded(list, "text/shop_thunder.png", {"Thunder ×3", "闪电 ×3"}, goodsName, inUiSheet);
+    addWorded(list, "text/shop_bomb.png", {"Bomb ×3", "炸弹 ×3"}, goodsName, inUiSheet);
+    addWorded(list, "text/shop_colorful.png", {"Rainbow ×3", "彩虹糖 ×3"}, goodsName, inUiSheet);
     return list;
 }
 
