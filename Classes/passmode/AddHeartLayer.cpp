@@ -38,9 +38,9 @@ std::function<void(engine::Ref*, engine::ControlEvent)> AddHeartLayer::onResolve
 
 bool AddHeartLayer::onAssignMember(engine::Ref* target, const std::string& memberName,
                                    engine::Node* node) {
-    return target == this && bindSceneMembers(node, memberName,
-                                              sceneMember("layerButtons", layerButtons),
-                                              sceneMember("lbInfo", lbInfo));
+    return target == this &&
+           bindSceneMembers(node, memberName, sceneMember("layerButtons", layerButtons),
+                            sceneMember("lbInfo", lbInfo));
 }
 
 void AddHeartLayer::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
@@ -83,8 +83,8 @@ void AddHeartLayer::buyOneLife() {
 }
 
 void AddHeartLayer::buyFullLives() {
-    const bool bought = !livesAreFull() &&
-                        CoinPurchase::canPayOrAskForCoins(this, kFullLivesPrice, kNoCoinsZOrder);
+    const bool bought =
+        !livesAreFull() && CoinPurchase::canPayOrAskForCoins(this, kFullLivesPrice, kNoCoinsZOrder);
     if (bought) {
         PassGameData::getInstance()->setLifeCount(PassGameData::kMaxLives);
         CoinPurchase::pay(this, kFullLivesPrice, "heart5", 1);

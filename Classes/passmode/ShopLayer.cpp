@@ -26,8 +26,7 @@ const ShopLayer::Goods ShopLayer::kPriceList[5] = {
 };
 
 ShopLayer* ShopLayer::getLayer() {
-    return SceneFile::loadLayer<ShopLayer, ShopLayerLoader>("passmode/ShopLayer.ccbi",
-                                                            "ShopLayer");
+    return SceneFile::loadLayer<ShopLayer, ShopLayerLoader>("passmode/ShopLayer.ccbi", "ShopLayer");
 }
 
 ShopLayer* ShopLayer::create() {

@@ -18,8 +18,8 @@ std::vector<AssetJob> makeAssetJobs(OutputTree& out, TextRenderer& text) {
         {"sounds/bg1.wav", [&out] { return writeMusic(out, "sounds/bg1.wav", makeMenuMusic); }});
     jobs.push_back(
         {"sounds/bg2.wav", [&out] { return writeMusic(out, "sounds/bg2.wav", makePlayMusic); }});
-    for (const auto* list : {&backgroundPictures(), &widgetPictures(), &textPictures(),
-                              &levelDialogPictures()}) {
+    for (const auto* list :
+         {&backgroundPictures(), &widgetPictures(), &textPictures(), &levelDialogPictures()}) {
         for (const Picture& picture : *list) {
             jobs.push_back({picture.treePath(),
                             [&out, &text, &picture] { return writePicture(out, text, picture); }});

@@ -153,16 +153,11 @@ Canvas plusFive(TextRenderer& text) {
 
 std::vector<Picture> makeLevelDialogPictures() {
     return {
-        {"images/btn_grey.png", greyButton},
-        {"images/icon_heart.png", heart},
-        {"images/star_big.png", bigStar},
-        {"images/star_big_slot.png", bigStarSlot},
-        {"images/powerup_lollipop.png", lollipop},
-        {"images/powerup_thunder.png", thunder},
-        {"images/powerup_bomb.png", bomb},
-        {"images/powerup_colorful.png", colorful},
-        {"images/powerup_package.png", package},
-        {"images/icon_plus5.png", plusFive},
+        {"images/btn_grey.png", greyButton},       {"images/icon_heart.png", heart},
+        {"images/star_big.png", bigStar},          {"images/star_big_slot.png", bigStarSlot},
+        {"images/powerup_lollipop.png", lollipop}, {"images/powerup_thunder.png", thunder},
+        {"images/powerup_bomb.png", bomb},         {"images/powerup_colorful.png", colorful},
+        {"images/powerup_package.png", package},   {"images/icon_plus5.png", plusFive},
     };
 }
 

@@ -49,8 +49,8 @@ std::string uiSheetPath(const Language& language) {
 
 bool writeUiSheet(OutputTree& out, TextRenderer& text, const Language& language) {
     SpriteSheet sheet;
-    for (const auto* list : {&widgetPictures(), &textPictures(), &backgroundPictures(),
-                              &levelDialogPictures()}) {
+    for (const auto* list :
+         {&widgetPictures(), &textPictures(), &backgroundPictures(), &levelDialogPictures()}) {
         for (const Picture& picture : *list) {
             if (!picture.inUiSheet ||
                 !(picture.language.empty() || picture.language == language.code)) {

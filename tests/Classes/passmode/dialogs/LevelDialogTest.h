@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "CoinDisplay.h"
 #include "Classes/dialogs/DialogTest.h"
+#include "CoinDisplay.h"
 #include "engine/scene/Layer.h"
 #include "passmode/LevelPlay.h"
 #include "passmode/PassGameData.h"

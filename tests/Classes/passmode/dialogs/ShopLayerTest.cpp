@@ -46,8 +46,8 @@ TEST_F(ShopLayerTest, EachButtonSellsItsGoodsAtItsPrice) {
         int coinsAfter;
     };
     const Case cases[] = {
-        {"buyPackage", 40, {6, 6, 6, 6}, 0},  {"buyLollipop", 10, {6, 3, 3, 3}, 0},
-        {"buyThunder", 11, {3, 6, 3, 3}, 1},  {"buyBomb", 15, {3, 3, 6, 3}, 0},
+        {"buyPackage", 40, {6, 6, 6, 6}, 0},   {"buyLollipop", 10, {6, 3, 3, 3}, 0},
+        {"buyThunder", 11, {3, 6, 3, 3}, 1},   {"buyBomb", 15, {3, 3, 6, 3}, 0},
         {"buyColorful", 99, {3, 3, 3, 6}, 84},
     };
     for (const Case& c : cases) {
@@ -78,7 +78,8 @@ TEST_F(ShopLayerTest, TooFewCoinsAreRefusedWithAToastAndTheCheaperGoodsStillSell
     press(shop, "buyThunder");
     EXPECT_EQ(stocks(), (Stocks{3, 6, 3, 3}));
     EXPECT_EQ(record()->getCoinsCount(), 4);
-    EXPECT_EQ(toastsUnder(level), (Texts{"Not enough coins.", "Thanks! Your power-ups are ready."}));
+    EXPECT_EQ(toastsUnder(level),
+              (Texts{"Not enough coins.", "Thanks! Your power-ups are ready."}));
 
     // Each toast holds for a second between its fades, then goes.
     driver.stepSeconds(1.4);
