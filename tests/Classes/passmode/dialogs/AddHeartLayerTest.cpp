@@ -1,6 +1,5 @@
 #include "GetJarsFreeLayer.h"
 #include "LevelDialogTest.h"
-#include "engine/widgets/ControlButton.h"
 #include "passmode/AddHeartLayer.h"
 
 namespace {

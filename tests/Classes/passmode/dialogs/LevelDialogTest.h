@@ -5,8 +5,11 @@
 
 #include "Classes/dialogs/DialogTest.h"
 #include "CoinDisplay.h"
+#include "TextFormat.h"
 #include "engine/scene/Layer.h"
+#include "engine/widgets/ControlButton.h"
 #include "passmode/LevelPlay.h"
+#include "passmode/LevelScreens.h"
 #include "passmode/PassGameData.h"
 
 template <typename Screen>
@@ -55,8 +58,51 @@ public:
 };
 
 // The level mode's dialogs over a plain scene, with the screen they were opened on below them.
+// Where a dialog leads, the level map and the level scene are plain scenes named "level map"
+// and "level N" (N the current level when it was made); the level table is the test's own.
 class LevelDialogTest : public DialogTest {
 protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        passmode::LevelScreens::setMakers(
+            {[] { return namedScene("level map"); },
+             [] {
+                 return namedScene(formatted(
+                     "level %d", passmode::PassGameData::getInstance()->getCurrentLevel()));
+             }});
+        record()->getLevelTable().clear();
+    }
+
+    void TearDown() override {
+        record()->getLevelTable().clear();
+        passmode::LevelScreens::useDefaultMakers();
+        DialogTest::TearDown();
+    }
+
+    static engine::Scene* namedScene(const std::string& name) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->setName(name);
+        return scene;
+    }
+
+    // The name of the scene on screen after the next frame.
+    std::string screenAfterAFrame() {
+        driver.stepFrames(1);
+        return runningScene() != nullptr ? runningScene()->getName() : "(none)";
+    }
+
+    // Level rows 0 … `count` - 1, each with the same star scores.
+    void useLevelTable(int count, int oneStar, int twoStar, int threeStar) {
+        std::string rows;
+        for (int level = 0; level < count; ++level) {
+            rows += formatted("<r><stageid>%d</stageid><move>20</move>", level) +
+                    formatted("<onestar>%d</onestar>", oneStar) +
+                    formatted("<twostar>%d</twostar>", twoStar) +
+                    formatted("<threestar>%d</threestar></r>", threeStar);
+        }
+        ASSERT_TRUE(record()->getLevelTable().readText("<stage>" + rows + "</stage>", "test"));
+    }
+
     passmode::PassGameData* record() { return passmode::PassGameData::getInstance(); }
 
     // `dialog` on `screen` (which goes on a fresh plain scene) at `zOrder`, after one frame.
@@ -95,10 +141,12 @@ protected:
     // For the next case of a table: a fresh director, store, sound and analytics record.
     void startAgain() {
         driver.finish();
+        game.reset();
         driver.start();
-        engine::UserDefault::getInstance().openFile(folder + "/case" + std::to_string(++cases) +
-                                                    ".sqlite");
-        engine::Audio::setInstance(std::make_unique<engine::RecordingAudio>());
+        game.emplace(harness::HeadlessGame::Options{JELLYRUN_RESOURCE_DIR, std::nullopt});
+        ASSERT_TRUE(game->isReady());
+        ASSERT_TRUE(game->loadSharedFiles());
+        folder = game->getFolder();
         analytics.clearRecordedEvents();
     }
 
@@ -113,6 +161,4 @@ protected:
         }
         return types;
     }
-
-    int cases = 0;
 };
