@@ -22,32 +22,24 @@ Canvas greyButton(TextRenderer&) {
     return canvas;
 }
 
-Canvas heart(TextRenderer&) {
-    Canvas canvas(points(56), points(56));
-    float s = static_cast<float>(canvas.getWidth());
+// A glossy shape of the given colour, `size` points square, with a soft drop shadow.
+Canvas glossy(int size, Rgba colour, Shape (*shapeIn)(float side)) {
+    Canvas canvas(points(size), points(size));
     GlossStyle style;
-    style.base = kRed;
+    style.base = colour;
     style.rim = 3;
     style.shadowBlur = 4;
     style.shadowOffset = Vec{0, 3};
-    drawGloss(canvas, Shape::heart(Vec{s / 2, s / 2 + 2}, s * 0.8f).offset(2), style);
+    drawGloss(canvas, shapeIn(static_cast<float>(canvas.getWidth())), style);
     return canvas;
+}
+
+Shape heartShape(float s) {
+    return Shape::heart(Vec{s / 2, s / 2 + 2}, s * 0.8f).offset(2);
 }
 
 Shape bigStarShape(float s) {
     return Shape::star(Vec{s / 2, s / 2 + s * 0.03f}, s * 0.44f, s * 0.21f, 5).offset(s * 0.04f);
-}
-
-Canvas bigStar(TextRenderer&) {
-    Canvas canvas(points(64), points(64));
-    float s = static_cast<float>(canvas.getWidth());
-    GlossStyle style;
-    style.base = kGold;
-    style.rim = 3;
-    style.shadowBlur = 4;
-    style.shadowOffset = Vec{0, 3};
-    drawGloss(canvas, bigStarShape(s), style);
-    return canvas;
 }
 
 // The hollow a star is shown in before it is earned.
@@ -153,11 +145,16 @@ Canvas plusFive(TextRenderer& text) {
 
 std::vector<Picture> makeLevelDialogPictures() {
     return {
-        {"images/btn_grey.png", greyButton},       {"images/icon_heart.png", heart},
-        {"images/star_big.png", bigStar},          {"images/star_big_slot.png", bigStarSlot},
-        {"images/powerup_lollipop.png", lollipop}, {"images/powerup_thunder.png", thunder},
-        {"images/powerup_bomb.png", bomb},         {"images/powerup_colorful.png", colorful},
-        {"images/powerup_package.png", package},   {"images/icon_plus5.png", plusFive},
+        {"images/btn_grey.png", greyButton},
+        {"images/icon_heart.png", [](TextRenderer&) { return glossy(56, kRed, heartShape); }},
+        {"images/star_big.png", [](TextRenderer&) { return glossy(64, kGold, bigStarShape); }},
+        {"images/star_big_slot.png", bigStarSlot},
+        {"images/powerup_lollipop.png", lollipop},
+        {"images/powerup_thunder.png", thunder},
+        {"images/powerup_bomb.png", bomb},
+        {"images/powerup_colorful.png", colorful},
+        {"images/powerup_package.png", package},
+        {"images/icon_plus5.png", plusFive},
     };
 }
 

@@ -39,46 +39,46 @@ Canvas praise(TextRenderer& text, const std::string& word, const std::string& fo
     return fitLettering(text, word, style, points(widthPoints), points(heightPoints));
 }
 
-// Captions laid on buttons: white letters with a dark edge, no bounce.
-Canvas caption(TextRenderer& text, const std::string& word, const std::string& font) {
+// Letters that stay put on a button or a panel: a gradient fill with a dark edge and a small
+// shadow, no bounce, centred in a box of the given size in points.
+struct CalmStyle {
+    std::vector<GradientStop> fill;
+    Rgba outline;
+    float shine;
+};
+
+const CalmStyle kWhiteOnButton{
+    {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff0c8)}}, Rgba::hex(0x5b2a12), 0};
+const CalmStyle kSunnyHeadline{
+    {{0, Rgba::hex(0xfff06a)}, {1, Rgba::hex(0xff9a1f)}}, Rgba::hex(0x7a3b12), 0.3f};
+
+Canvas calmLettering(TextRenderer& text, const std::string& word, const std::string& font,
+                     const CalmStyle& calm, int pixelPoints, int widthPoints, int heightPoints) {
     LetteringStyle style;
     style.fontPath = font;
-    style.pixelSize = points(22);
-    style.fill = {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff0c8)}};
-    style.outline = Rgba::hex(0x5b2a12);
+    style.pixelSize = points(pixelPoints);
+    style.fill = calm.fill;
+    style.outline = calm.outline;
     style.outlineWidth = 4;
     style.shadowOffset = Vec{0, 3};
     style.shadowBlur = 2;
-    style.shine = 0;
-    return fitLettering(text, word, style, points(100), points(28));
+    style.shine = calm.shine;
+    return fitLettering(text, word, style, points(widthPoints), points(heightPoints));
 }
 
-// Dialog headlines: sunny letters on the dialogs' cream panels, no bounce.
+// Captions laid on buttons.
+Canvas caption(TextRenderer& text, const std::string& word, const std::string& font) {
+    return calmLettering(text, word, font, kWhiteOnButton, 22, 100, 28);
+}
+
+// Dialog headlines on the dialogs' cream panels.
 Canvas headline(TextRenderer& text, const std::string& word, const std::string& font) {
-    LetteringStyle style;
-    style.fontPath = font;
-    style.pixelSize = points(26);
-    style.fill = {{0, Rgba::hex(0xfff06a)}, {1, Rgba::hex(0xff9a1f)}};
-    style.outline = Rgba::hex(0x7a3b12);
-    style.outlineWidth = 4;
-    style.shadowOffset = Vec{0, 3};
-    style.shadowBlur = 2;
-    style.shine = 0.3f;
-    return fitLettering(text, word, style, points(200), points(36));
+    return calmLettering(text, word, font, kSunnyHeadline, 26, 200, 36);
 }
 
 // The names of the shop's goods: one size for all, so the rows match.
 Canvas goodsName(TextRenderer& text, const std::string& word, const std::string& font) {
-    LetteringStyle style;
-    style.fontPath = font;
-    style.pixelSize = points(15);
-    style.fill = {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff0c8)}};
-    style.outline = Rgba::hex(0x5b2a12);
-    style.outlineWidth = 3;
-    style.shadowOffset = Vec{0, 2};
-    style.shadowBlur = 2;
-    style.shine = 0;
-    return fitLettering(text, word, style, points(100), points(26));
+    return calmLettering(text, word, font, kWhiteOnButton, 15, 100, 26);
 }
 
 // Words that fly in over a board, in a scheme and a box of the given size in points.
