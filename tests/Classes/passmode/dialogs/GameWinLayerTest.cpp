@@ -119,6 +119,8 @@ TEST_F(GameWinLayerTest, OnceTheDialogIsGoneASharePaysNothing) {
     GameWinLayer* dialog = openAfterWinning(9, 0);
     press(dialog, "map");
     EXPECT_EQ(screenAfterAFrame(), "level map");
+    opened.clear();
+    driver.stepFrames(1);
     ShareCallback::notifyAll(200, "weibo");
     EXPECT_EQ(record()->getCoinsCount(), 10);
     EXPECT_FALSE(record()->isLevelShared(9));

@@ -6,6 +6,7 @@
 #include "Classes/dialogs/DialogTest.h"
 #include "CoinDisplay.h"
 #include "TextFormat.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/widgets/ControlButton.h"
 #include "passmode/LevelPlay.h"
@@ -74,6 +75,7 @@ protected:
     }
 
     void TearDown() override {
+        opened.clear();
         record()->getLevelTable().clear();
         passmode::LevelScreens::useDefaultMakers();
         DialogTest::TearDown();
@@ -105,11 +107,14 @@ protected:
 
     passmode::PassGameData* record() { return passmode::PassGameData::getInstance(); }
 
-    // `dialog` on `screen` (which goes on a fresh plain scene) at `zOrder`, after one frame.
+    // `dialog` on `screen` (which goes on a fresh plain scene) at `zOrder`, after one frame. The
+    // test keeps both to the end of the case, so it can still ask them once they are gone.
     template <typename Dialog>
     Dialog* openOver(engine::Node* screen, Dialog* dialog, int zOrder) {
         runPlainScene()->addChild(screen);
         EXPECT_NE(dialog, nullptr);
+        opened.emplace_back(screen);
+        opened.emplace_back(dialog);
         screen->addChild(dialog, zOrder);
         driver.stepFrames(1);
         return dialog;
@@ -140,6 +145,7 @@ protected:
 
     // For the next case of a table: a fresh director, store, sound and analytics record.
     void startAgain() {
+        opened.clear();
         driver.finish();
         game.reset();
         driver.start();
@@ -161,4 +167,6 @@ protected:
         }
         return types;
     }
+
+    std::vector<engine::RefPtr<engine::Node>> opened;
 };
