@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/Base64.h"
@@ -23,25 +25,14 @@ std::string trimmed(const char* text) {
     return value.substr(first, value.find_last_not_of(blanks) - first + 1);
 }
 
-// Line breaks and indentation inside <data> are usual; '=' ends the payload.
-bool decodeBase64(const char* text, std::string& out) {
-    unsigned buffer = 0;
-    int bits = 0;
-    for (const char* c = text ? text : ""; *c != '\0' && *c != '='; ++c) {
-        if (std::strchr(" \t\r\n", *c)) {
-            continue;
-        }
-        int digit = base64Digit(*c);
-        if (digit < 0) {
-            return false;
-        }
-        buffer = (buffer << 6) | static_cast<unsigned>(digit);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xff));
-        }
+// Line breaks and indentation inside <data> are usual; the decoder skips them.
+bool decodeData(const char* text, std::string& out) {
+    const std::string_view payload = text != nullptr ? text : "";
+    std::vector<std::uint8_t> bytes;
+    if (!decodeBase64(payload.data(), payload.size(), bytes)) {
+        return false;
     }
+    out.assign(bytes.begin(), bytes.end());
     return true;
 }
 
@@ -76,7 +67,7 @@ public:
         }
         if (std::strcmp(tag, "data") == 0) {
             std::string bytes;
-            if (!decodeBase64(element->GetText(), bytes)) {
+            if (!decodeData(element->GetText(), bytes)) {
                 return fail(element, "<data> is not base64");
             }
             out = Value(std::move(bytes));

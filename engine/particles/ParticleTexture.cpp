@@ -1,14 +1,13 @@
 #include "engine/particles/ParticleTexture.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/files/Base64.h"
 #include "engine/files/FileUtils.h"
+#include "engine/files/Inflate.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "engine/tilemap/TileDataCodec.h"
 
 namespace engine {
 
@@ -42,7 +41,7 @@ Texture2D* decodeEmbedded(const std::string& imageData, const std::string& key,
     // A property list may hold the picture as <data> (already decoded) or as base64 text.
     // Binary pictures and streams start with bytes that are not base64 characters.
     std::vector<std::uint8_t> bytes;
-    if (!TileDataCodec::decodeBase64(imageData.data(), imageData.size(), bytes)) {
+    if (!decodeBase64(imageData.data(), imageData.size(), bytes)) {
         bytes.assign(imageData.begin(), imageData.end());
         if (!isCompressed(bytes) && !looksLikePicture(bytes)) {
             logError("ParticleSystem: '%s': textureImageData is neither base64 nor a picture",
@@ -52,7 +51,8 @@ Texture2D* decodeEmbedded(const std::string& imageData, const std::string& key,
     }
     if (isCompressed(bytes)) {
         std::vector<std::uint8_t> inflated;
-        if (!inflateBounded(bytes.data(), bytes.size(), kMaxPictureBytes, inflated)) {
+        InflateFault fault = InflateFault::None;
+        if (!inflateBounded(bytes.data(), bytes.size(), kMaxPictureBytes, inflated, fault)) {
             logError("ParticleSystem: '%s': textureImageData does not inflate", effectPath.c_str());
             return nullptr;
         }
@@ -66,43 +66,6 @@ Texture2D* decodeEmbedded(const std::string& imageData, const std::string& key,
 }
 
 }  // namespace
-
-bool inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
-                    std::vector<std::uint8_t>& out) {
-    out.clear();
-    z_stream stream{};
-    // 15 window bits plus 32: zlib tells gzip and zlib headers apart by itself.
-    if (inflateInit2(&stream, 15 + 32) != Z_OK) {
-        return false;
-    }
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.avail_in = static_cast<uInt>(size);
-    std::uint8_t chunk[16384];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof chunk;
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END) {
-            break;
-        }
-        const std::size_t produced = sizeof chunk - stream.avail_out;
-        if (out.size() + produced > maxBytes) {
-            status = Z_MEM_ERROR;
-            break;
-        }
-        out.insert(out.end(), chunk, chunk + produced);
-        if (status == Z_OK && produced == 0 && stream.avail_in == 0) {
-            status = Z_BUF_ERROR;  // the stream ends before its end marker
-        }
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END) {
-        out.clear();
-        return false;
-    }
-    return true;
-}
 
 Texture2D* loadParticleTexture(const std::string& textureFileName, const std::string& imageData,
                                const std::string& effectPath) {

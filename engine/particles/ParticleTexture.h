@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -15,10 +13,5 @@ class Texture2D;
 // Null (one error line naming the effect) when neither gives a picture. Main thread only.
 Texture2D* loadParticleTexture(const std::string& textureFileName, const std::string& imageData,
                                const std::string& effectPath);
-
-// Inflates a gzip or zlib stream of unknown length, up to `maxBytes`; false when corrupt,
-// truncated or larger. Callable from any thread.
-bool inflateBounded(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
-                    std::vector<std::uint8_t>& out);
 
 }  // namespace engine

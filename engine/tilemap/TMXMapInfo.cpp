@@ -12,8 +12,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/PrintableText.h"
+#include "engine/files/Base64.h"
 #include "engine/files/FileUtils.h"
-#include "engine/tilemap/TileDataCodec.h"
+#include "engine/files/Inflate.h"
 
 namespace engine {
 
@@ -454,10 +455,27 @@ bool TMXMapReader::readCsv(const char* text, TMXLayerInfo& layer) {
     return true;
 }
 
+namespace {
+
+const char* inflateFaultText(InflateFault fault) {
+    switch (fault) {
+        case InflateFault::Truncated:
+            return "truncated compressed data";
+        case InflateFault::TooLarge:
+            return "compressed data holds more than the layer's tiles";
+        case InflateFault::BytesAfterEnd:
+            return "bytes after the end of the compressed data";
+        default:
+            return "corrupt compressed data";
+    }
+}
+
+}  // namespace
+
 bool TMXMapReader::readPacked(const char* text, const char* compression, TMXLayerInfo& layer) {
     std::size_t expectedBytes = static_cast<std::size_t>(layer.width) * layer.height * 4;
     std::vector<std::uint8_t> bytes;
-    if (!TileDataCodec::decodeBase64(text, std::strlen(text), bytes)) {
+    if (!decodeBase64(text, std::strlen(text), bytes)) {
         return fail("the data is not valid base64");
     }
     if (compression != nullptr) {
@@ -465,9 +483,9 @@ bool TMXMapReader::readPacked(const char* text, const char* compression, TMXLaye
             return fail(std::string("compression '") + compression + "' is not supported");
         }
         std::vector<std::uint8_t> inflated;
-        std::string why;
-        if (!TileDataCodec::inflate(bytes, expectedBytes, inflated, why)) {
-            return fail(why);
+        InflateFault why = InflateFault::None;
+        if (!inflateBounded(bytes.data(), bytes.size(), expectedBytes, inflated, why)) {
+            return fail(inflateFaultText(why));
         }
         bytes.swap(inflated);
     }

@@ -4,12 +4,9 @@
 #include <fstream>
 #include <vector>
 
-#include <zlib.h>
-
 #include "WidgetTest.h"
 #include "engine/base/RefPtr.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/particles/ParticleTexture.h"
 #include "engine/platform/Platform.h"
 #include "support/RecordingRenderer.h"
 
@@ -133,21 +130,6 @@ TEST_F(ParticleSystemTest, UnusableFilesGiveNoSystem) {
                              "bad_stream.plist"}) {
         EXPECT_EQ(ParticleSystem::create(name), nullptr) << name;
     }
-}
-
-TEST_F(ParticleSystemTest, BoundedInflateRefusesOversizedAndTruncatedStreams) {
-    // 64 KiB of zeros compress to a few hundred bytes.
-    std::vector<std::uint8_t> zeros(65536, 0);
-    uLongf packedSize = compressBound(zeros.size());
-    std::vector<std::uint8_t> packed(packedSize);
-    ASSERT_EQ(compress(packed.data(), &packedSize, zeros.data(), zeros.size()), Z_OK);
-    packed.resize(packedSize);
-    std::vector<std::uint8_t> out;
-    EXPECT_TRUE(inflateBounded(packed.data(), packed.size(), zeros.size(), out));
-    EXPECT_EQ(out.size(), zeros.size());
-    EXPECT_FALSE(inflateBounded(packed.data(), packed.size(), zeros.size() - 1, out));
-    EXPECT_TRUE(out.empty());
-    EXPECT_FALSE(inflateBounded(packed.data(), packed.size() / 2, zeros.size(), out));
 }
 
 TEST_F(ParticleSystemTest, RemovesItselfWhenFinished) {
