@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/labels/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace {
 

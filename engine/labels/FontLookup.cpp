@@ -1,8 +1,8 @@
 #include "engine/labels/FontLookup.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/files/FileUtils.h"
-#include "engine/labels/Utf8.h"
 
 namespace engine {
 

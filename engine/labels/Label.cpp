@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/director/Director.h"
 #include "engine/labels/BMFontConfiguration.h"
 #include "engine/labels/FontLookup.h"
-#include "engine/labels/Utf8.h"
 #include "engine/render/FontRasterizer.h"
 #include "engine/render/TextureCache.h"
 

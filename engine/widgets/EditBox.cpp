@@ -5,7 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/labels/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "engine/platform/TextInput.h"
 #include "engine/render/Renderer.h"
 

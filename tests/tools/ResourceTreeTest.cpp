@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "AssetFiles.h"
-#include "engine/labels/Utf8.h"
+#include "engine/base/Utf8.h"
 
 // The build's resource tree, as the game will read it.
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
-#include "engine/labels/Utf8.h"
+#include "engine/base/Utf8.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Lettering.h"
 #include "tools/assetgen/Scale.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/labels/Utf8.h"
+#include "engine/base/Utf8.h"
 
 namespace assetgen {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "WidgetTest.h"
+#include "engine/base/Utf8.h"
 #include "engine/labels/BMFontConfiguration.h"
 #include "engine/labels/FontLookup.h"
 #include "engine/labels/Label.h"
-#include "engine/labels/Utf8.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {

@@ -5,9 +5,9 @@
 
 namespace engine::utf8 {
 
-// UTF-8 helpers for text the labels and the edit box handle. Malformed bytes never stop a
-// decode: each one becomes U+FFFD, so text from a file or a keyboard is always drawable.
-// Stateless, callable from any thread.
+// UTF-8 helpers for text the labels, the edit box, the Java side and the tools handle. Malformed
+// bytes never stop a decode: each one becomes U+FFFD, so text from a file or a keyboard is always
+// drawable. Stateless, callable from any thread.
 
 std::u32string decode(const std::string& text);
 std::string encode(char32_t codePoint);
