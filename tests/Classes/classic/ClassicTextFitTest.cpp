@@ -4,37 +4,12 @@
 #include "Classes/classic/ClassicTest.h"
 #include "PauseLayer.h"
 #include "engine/widgets/ControlButton.h"
+#include "support/ScreenBox.h"
 
 namespace {
 
-// Where a node shows on the screen, in design points.
-engine::Rect screenBox(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2());
-    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-    return engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y));
-}
-
-// Text needs this much room from the edge of what it sits on.
-constexpr float kPadding = 6;
-
-::testing::AssertionResult fitsAcross(const engine::Node* text, const engine::Node* place) {
-    if (text == nullptr || place == nullptr) {
-        return ::testing::AssertionFailure() << "missing node";
-    }
-    const engine::Rect inner = screenBox(text);
-    const engine::Rect outer = screenBox(place);
-    if (inner.size.width <= 0) {
-        return ::testing::AssertionFailure() << "no text drawn";
-    }
-    if (inner.getMinX() < outer.getMinX() + kPadding ||
-        inner.getMaxX() > outer.getMaxX() - kPadding) {
-        return ::testing::AssertionFailure()
-               << "text from x " << inner.getMinX() << " to " << inner.getMaxX()
-               << " on a place from " << outer.getMinX() << " to " << outer.getMaxX();
-    }
-    return ::testing::AssertionSuccess();
-}
+using testsupport::fitsAcross;
+using testsupport::screenBox;
 
 class ClassicTextFitTest : public ClassicTest, public ::testing::WithParamInterface<const char*> {
 protected:

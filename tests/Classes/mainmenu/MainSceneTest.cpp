@@ -13,6 +13,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
 #include "passmode/PassGameData.h"
+#include "support/ScreenBox.h"
 
 namespace {
 
@@ -292,14 +293,8 @@ TEST_P(MainSceneLayoutTest, EntriesFitTheScreenAndDoNotOverlap) {
     MainScene* menu = openMenu();
     menu->setBottomMenuVisible(true);
 
-    auto boxOf = [](engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        engine::Vec2 low = node->convertToWorldSpace(engine::Vec2());
-        engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
-        return engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y));
-    };
     // The picture behind the menu reaches every edge above the band.
-    const engine::Rect background = boxOf(findNamed(menu, "background"));
+    const engine::Rect background = testsupport::screenBox(findNamed(menu, "background"));
     EXPECT_LE(background.getMinX(), 0);
     EXPECT_GE(background.getMaxX(), window.width);
     EXPECT_LE(background.getMinY(), 55);
@@ -308,7 +303,7 @@ TEST_P(MainSceneLayoutTest, EntriesFitTheScreenAndDoNotOverlap) {
     std::vector<std::pair<std::string, engine::Rect>> boxes;
     for (const char* name : {"logo", "classic", "levels", "settings", "rate", "invite", "more",
                              "feedback", "notify", "moreGames"}) {
-        boxes.emplace_back(name, boxOf(findNamed(menu, name)));
+        boxes.emplace_back(name, testsupport::screenBox(findNamed(menu, name)));
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const engine::Rect& box = boxes[i].second;
