@@ -13,6 +13,11 @@
 #include "engine/labels/Label.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/widgets/ControlButton.h"
+#include "passmode/AddHeartLayer.h"
+#include "passmode/GameBackLayer.h"
+#include "passmode/GameFailLayer.h"
+#include "passmode/GameWinLayer.h"
+#include "passmode/ShopLayer.h"
 
 namespace {
 
@@ -108,6 +113,11 @@ TEST_F(SceneBindingTest, EveryShippedScreenAndDialogBindsAllItsMembersAndSelecto
         {"GetCoinsLayout", [] { return GetCoinsLayout::getLayer(); }},
         {"GetJarsFreeLayer", [] { return GetJarsFreeLayer::getLayer(); }},
         {"MainScene", [] { return MainScene::scene()->getChildren().front(); }},
+        {"GameWinLayer", [] { return passmode::GameWinLayer::getLayer(0); }},
+        {"GameFailLayer", [] { return passmode::GameFailLayer::getLayer(); }},
+        {"GameBack", [] { return passmode::GameBackLayer::getLayer(2, nullptr); }},
+        {"AddHeartLayer", [] { return passmode::AddHeartLayer::getLayer(); }},
+        {"ShopLayer", [] { return passmode::ShopLayer::getLayer(); }},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
