@@ -131,6 +131,9 @@ TEST(ResourceTree, PicturesHaveTheSizesTheLayoutsUse) {
 }
 
 TEST(ResourceTree, EveryPictureIsAReadablePngWithSomethingOnIt) {
+    // The level board's stand-in for a picture that is set later is meant to show nothing.
+    const std::filesystem::path blank =
+        std::filesystem::path(JELLYRUN_RESOURCE_DIR) / "transparent.png";
     int checked = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(JELLYRUN_RESOURCE_DIR)) {
         if (entry.path().extension() != ".png") {
@@ -138,6 +141,9 @@ TEST(ResourceTree, EveryPictureIsAReadablePngWithSomethingOnIt) {
         }
         Picture picture;
         ASSERT_TRUE(assetfiles::loadPicture(entry.path().string(), picture)) << entry.path();
+        if (entry.path() == blank) {
+            continue;
+        }
         bool visible = false;
         for (std::size_t i = 3; i < picture.rgba.size() && !visible; i += 4) {
             visible = picture.rgba[i] > 0;

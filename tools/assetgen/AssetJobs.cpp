@@ -1,6 +1,7 @@
 #include "tools/assetgen/AssetJobs.h"
 
 #include "tools/assetgen/ButtonFont.h"
+#include "tools/assetgen/Candies.h"
 #include "tools/assetgen/DigitMaps.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Gems.h"
@@ -18,14 +19,15 @@ std::vector<AssetJob> makeAssetJobs(OutputTree& out, TextRenderer& text) {
         {"sounds/bg1.wav", [&out] { return writeMusic(out, "sounds/bg1.wav", makeMenuMusic); }});
     jobs.push_back(
         {"sounds/bg2.wav", [&out] { return writeMusic(out, "sounds/bg2.wav", makePlayMusic); }});
-    for (const auto* list :
-         {&backgroundPictures(), &widgetPictures(), &textPictures(), &levelDialogPictures()}) {
+    for (const auto* list : pictureLists()) {
         for (const Picture& picture : *list) {
             jobs.push_back({picture.treePath(),
                             [&out, &text, &picture] { return writePicture(out, text, picture); }});
         }
     }
     jobs.push_back({"syms.plist", [&out] { return writeGemSheet(out); }});
+    jobs.push_back({"share/candy.plist", [&out] { return writeCandySheet(out); }});
+    jobs.push_back({"ani/thunder.plist", [&out] { return writeThunderSheet(out); }});
     for (const Language& language : languages()) {
         jobs.push_back({uiSheetPath(language),
                         [&out, &text, &language] { return writeUiSheet(out, text, language); }});

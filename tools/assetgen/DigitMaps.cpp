@@ -18,6 +18,19 @@ const std::vector<DigitMap>& digitMaps() {
          Rgba::hex(0xffb01f), Rgba::hex(0x7a3408)},
         {"share/digit_left_count.png", '0', "0123456789", 26, 40, Rgba::hex(0xe3fff0),
          Rgba::hex(0x3fd27a), Rgba::hex(0x0f4a2a)},
+        // The level board's score pop-ups: one per candy colour, the sixth for everything else.
+        {"share/score1.png", '0', "0123456789", 30, 40, Rgba::hex(0xf4ffd8), Rgba::hex(0x8fcc12),
+         Rgba::hex(0x2f4a06)},
+        {"share/score2.png", '0', "0123456789", 30, 40, Rgba::hex(0xfffbe0), Rgba::hex(0xfbd21a),
+         Rgba::hex(0x6b4a00)},
+        {"share/score3.png", '0', "0123456789", 30, 40, Rgba::hex(0xffe6dc), Rgba::hex(0xf2481f),
+         Rgba::hex(0x5a1204)},
+        {"share/score4.png", '0', "0123456789", 30, 40, Rgba::hex(0xffe4f1), Rgba::hex(0xf7559f),
+         Rgba::hex(0x5e0f36)},
+        {"share/score5.png", '0', "0123456789", 30, 40, Rgba::hex(0xdff6ff), Rgba::hex(0x17b8f2),
+         Rgba::hex(0x073a5c)},
+        {"share/score6.png", '0', "0123456789", 30, 40, Rgba::hex(0xfff9c4), Rgba::hex(0xffb01f),
+         Rgba::hex(0x7a3408)},
     };
     return kMaps;
 }

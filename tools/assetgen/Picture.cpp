@@ -43,14 +43,18 @@ bool writePicture(OutputTree& out, TextRenderer& text, const Picture& picture) {
     return out.writePng(picture.treePath(), canvas);
 }
 
+std::vector<const std::vector<Picture>*> pictureLists() {
+    return {&widgetPictures(), &textPictures(), &backgroundPictures(), &levelDialogPictures(),
+            &levelPictures()};
+}
+
 std::string uiSheetPath(const Language& language) {
     return languageFolder(language.code) + "ui.plist";
 }
 
 bool writeUiSheet(OutputTree& out, TextRenderer& text, const Language& language) {
     SpriteSheet sheet;
-    for (const auto* list :
-         {&widgetPictures(), &textPictures(), &backgroundPictures(), &levelDialogPictures()}) {
+    for (const auto* list : pictureLists()) {
         for (const Picture& picture : *list) {
             if (!picture.inUiSheet ||
                 !(picture.language.empty() || picture.language == language.code)) {

@@ -48,6 +48,9 @@ const std::vector<Picture>& textPictures();
 const std::vector<Picture>& backgroundPictures();
 // The level mode's dialogs: power-ups, hearts, stars, the disabled button.
 const std::vector<Picture>& levelDialogPictures();
+const std::vector<Picture>& levelPictures();
+// Every list above, in the order their pictures are made.
+std::vector<const std::vector<Picture>*> pictureLists();
 
 bool writePicture(OutputTree& out, TextRenderer& text, const Picture& picture);
 // "ui.plist" with "ui.png" for one language, beside its worded pictures: every picture marked
