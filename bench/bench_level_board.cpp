@@ -1,0 +1,95 @@
+// A move's logic on the level board without a scene: the tap (flood fill, removals, the power
+// piece, hits on neighbours) and the refill pass that plans every fall and new piece. The goal
+// is under 50 µs on a full board, so a tap never shows in a frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "engine/platform/Platform.h"
+#include "passmode/CandyTypes.h"
+#include "passmode/LevelBoard.h"
+
+namespace {
+
+using passmode::LevelBoard;
+
+// A full board with producers on the top row, four candy types in diagonal stripes broken
+// up so groups of a few cells form, a ten-cell group of type 1 in the lower left corner and a
+// few obstacles touching it.
+LevelBoard fullBoard(bool oneType) {
+    LevelBoard board;
+    board.setCandyTypes({1, 2, 3, 4});
+    for (int x = 0; x < passmode::kBoardSize; ++x) {
+        for (int y = 0; y < passmode::kBoardSize; ++y) {
+            board.setCellOn(x, y, true);
+            int type = oneType ? 1 : 2 + (x + 2 * y) % 3;
+            if (!oneType && x + y < 4) {
+                type = 1;
+            }
+            board.placePiece(x, y, type, passmode::kStatePlain);
+        }
+        board.setCellMark(x, passmode::kBoardSize - 1, passmode::kMarkProducer);
+    }
+    if (!oneType) {
+        board.placePiece(4, 0, passmode::kBlockThreeLayers, 0);
+        board.placePiece(0, 4, passmode::kCake, 0);
+    }
+    return board;
+}
+
+void installRandomSources() {
+    static std::uint32_t next = 12345;
+    engine::platform::Hooks hooks;
+    hooks.strongRandom = [] { return next = next * 1664525u + 1013904223u; };
+    hooks.standardRandom = [] {
+        return static_cast<int>((next = next * 1664525u + 1013904223u) >> 1);
+    };
+    engine::platform::setHooks(hooks);
+}
+
+void runMove(benchmark::State& state, bool oneType) {
+    installRandomSources();
+    const LevelBoard prepared = fullBoard(oneType);
+    LevelBoard board;
+    int removed = 0;
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        board = prepared;
+        passmode::TapOutcome tap = board.tap(0, 0, nullptr);
+        passmode::RefillPass pass = board.refillPass();
+        removed = tap.removedCount;
+        moves = pass.moves.size();
+        benchmark::DoNotOptimize(pass.moves.data());
+    }
+    state.counters["removed"] = removed;
+    state.counters["moves"] = static_cast<double>(moves);
+    engine::platform::resetHooks();
+}
+
+// A ten-cell group that leaves a colour piece, peels a block and removes a cake.
+void BM_MoveOnAFullBoard(benchmark::State& state) {
+    runMove(state, false);
+}
+BENCHMARK(BM_MoveOnAFullBoard);
+
+// The worst case: every cell one type, so the whole board is the group and every cell refills.
+void BM_MoveOnABoardOfOneType(benchmark::State& state) {
+    runMove(state, true);
+}
+BENCHMARK(BM_MoveOnABoardOfOneType);
+
+// The copy of the board each iteration above starts from, to subtract.
+void BM_BoardCopy(benchmark::State& state) {
+    const LevelBoard prepared = fullBoard(false);
+    LevelBoard board;
+    for (auto _ : state) {
+        board = prepared;
+        benchmark::DoNotOptimize(&board);
+    }
+}
+BENCHMARK(BM_BoardCopy);
+
+}  // namespace
+
+BENCHMARK_MAIN();
