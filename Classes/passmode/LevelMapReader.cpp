@@ -4,48 +4,13 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "passmode/CandyTypes.h"
+#include "passmode/LevelMapTiles.h"
 
 namespace passmode {
 
 namespace {
 
-enum StartGid { kGidProducer = 58, kGidBottom = 59, kGidExit = 60, kGidTop = 61 };
-enum IceGid { kGidIce = 3, kGidIceNone = 4 };
-enum TitleGid { kGidLightSquare = 1, kGidDarkSquare = 2 };
-
-// The piece a "block" tile places, 0 for a GID that places none.
-int blockPieceType(std::uint32_t gid) {
-    switch (gid) {
-        case 4:
-            return kQklBlocker;
-        case 5:
-            return kBlockOneLayer;
-        case 6:
-            return kBlockTwoLayers;
-        case 7:
-            return kBlockThreeLayers;
-        case 9:
-            return kFruitFirst;
-        case 10:
-            return kFruitFirst + 1;
-        case 11:
-            return kCake;
-        case 12:
-            return kDonut;
-        case 13:
-            return kBreadOneLayer;
-        case 14:
-            return kBreadTwoLayers;
-        case 15:
-            return kBreadThreeLayers;
-        default:
-            return 0;
-    }
-}
-
-bool isLayeredBlock(int type) {
-    return type >= kBlockOneLayer && type <= kBlockThreeLayers;
-}
+namespace tiles = maptiles;
 
 std::uint32_t gidAt(engine::TMXLayer* layer, const engine::Vec2& tile) {
     return layer != nullptr ? layer->getTileGIDAt(tile) : 0;
@@ -58,20 +23,20 @@ void readStartTile(std::uint32_t gid, int x, int y, LevelBoard& board, LevelMapR
     reading.firstColumn = reading.firstColumn < 0 ? x : reading.firstColumn;
     reading.lastColumn = x;
     switch (gid) {
-        case kGidProducer:
+        case tiles::kProducer:
             board.setCellMark(x, y, kMarkProducer);
             reading.columnTopRow[x] = y;
             break;
-        case kGidBottom:
+        case tiles::kBottom:
             board.setCellMark(x, y, kMarkBottom);
             reading.columnBottomRow[x] = y;
             break;
-        case kGidExit:
+        case tiles::kExit:
             board.setCellMark(x, y, kMarkExit);
             reading.columnBottomRow[x] = y;
             reading.exitCells.emplace_back(x, y);
             break;
-        case kGidTop:
+        case tiles::kTop:
             board.setCellMark(x, y, kMarkTop);
             break;
         default:
@@ -90,14 +55,14 @@ bool readCandyTile(engine::TMXTiledMap& map, engine::TMXLayer* candy, const engi
     if (properties.empty()) {
         return false;
     }
-    auto color = properties.find("color");
+    auto color = properties.find(tiles::kColorProperty);
     if (color != properties.end()) {
         candy->removeTileAt(tile);
         if (!board.hasPiece(x, y)) {
             board.placePiece(x, y, color->second.asInt(), kStatePlain);
         }
     }
-    auto sleep = properties.find("sleep");
+    auto sleep = properties.find(tiles::kSleepProperty);
     if (sleep != properties.end()) {
         candy->removeTileAt(tile);
         if (!board.hasPiece(x, y)) {
@@ -110,11 +75,11 @@ bool readCandyTile(engine::TMXTiledMap& map, engine::TMXLayer* candy, const engi
 void readIceTile(engine::TMXLayer* ice, const engine::Vec2& tile, int x, int y,
                  const std::string& mapName, LevelBoard& board, LevelMapReading& reading) {
     std::uint32_t gid = gidAt(ice, tile);
-    if (gid != kGidIce && gid != kGidIceNone) {
+    if (gid != tiles::kLock && gid != tiles::kNoIce) {
         return;
     }
     ice->removeTileAt(tile);
-    if (gid != kGidIce || !board.hasPiece(x, y)) {
+    if (gid != tiles::kLock || !board.hasPiece(x, y)) {
         return;
     }
     const BoardPiece& piece = board.pieceAt(x, y);
@@ -134,8 +99,8 @@ void readIceTile(engine::TMXLayer* ice, const engine::Vec2& tile, int x, int y,
 
 bool readLevelMap(engine::TMXTiledMap& map, const std::string& mapName, LevelBoard& board,
                   LevelMapReading& reading) {
-    engine::TMXLayer* title = map.getLayer("title");
-    engine::TMXLayer* start = map.getLayer("start");
+    engine::TMXLayer* title = map.getLayer(tiles::kTitleLayer);
+    engine::TMXLayer* start = map.getLayer(tiles::kStartLayer);
     board.clear();
     reading = LevelMapReading();
     if (title == nullptr || start == nullptr) {
@@ -151,9 +116,9 @@ bool readLevelMap(engine::TMXTiledMap& map, const std::string& mapName, LevelBoa
             return false;
         }
     }
-    engine::TMXLayer* candy = map.getLayer("candy");
-    engine::TMXLayer* ice = map.getLayer("ice");
-    engine::TMXLayer* block = map.getLayer("block");
+    engine::TMXLayer* candy = map.getLayer(tiles::kCandyLayer);
+    engine::TMXLayer* ice = map.getLayer(tiles::kIceLayer);
+    engine::TMXLayer* block = map.getLayer(tiles::kBlockLayer);
     for (int x = 0; x < kBoardSize; ++x) {
         for (int i = 0; i < kBoardSize; ++i) {
             const int y = kBoardSize - 1 - i;
@@ -162,15 +127,16 @@ bool readLevelMap(engine::TMXTiledMap& map, const std::string& mapName, LevelBoa
             const bool on = title->getTileGIDAt(tile) != 0;
             board.setCellOn(x, y, on);
             if (on) {
-                title->setTileGID(x % 2 == i % 2 ? kGidLightSquare : kGidDarkSquare, tile);
+                title->setTileGID(x % 2 == i % 2 ? tiles::kLightSquare : tiles::kDarkSquare, tile);
             }
-            if (int type = blockPieceType(gidAt(block, tile))) {
+            const std::uint32_t blockGid = gidAt(block, tile);
+            if (int type = tiles::blockPieceType(blockGid)) {
                 block->removeTileAt(tile);
                 // A block off the board would be a piece nobody can reach or count.
                 if (on && !board.hasPiece(x, y)) {
                     board.placePiece(x, y, type, kStatePlain);
                 }
-                if (on && isLayeredBlock(type)) {
+                if (on && tiles::isCountedObstacle(blockGid)) {
                     ++reading.obstacleCount;
                 }
             }

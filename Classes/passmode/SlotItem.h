@@ -25,8 +25,5 @@ using TargetList = std::vector<engine::RefPtr<SlotItem>>;
 // The targets of a level from its target text: comma-separated numbers read in pairs, a type
 // and a count; a trailing lone number is dropped, and no text means no targets.
 TargetList parseTargets(const char* text);
-// The comma-separated numbers of a level text, each read as a decimal integer (0 when it has
-// no leading digits); empty for no text.
-std::vector<int> parseNumberList(const char* text);
 
 }  // namespace passmode
