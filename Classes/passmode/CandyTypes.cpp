@@ -10,21 +10,7 @@ bool candyCanMove(int type, int state) {
 }
 
 bool candyCanBePowerPop(int type) {
-    switch (type) {
-        case kThunderPiece:
-        case kBombPiece:
-        case kColourPiece:
-        case kBlockOneLayer:
-        case kBlockTwoLayers:
-        case kBlockThreeLayers:
-        case kBreadOneLayer:
-        case kBreadTwoLayers:
-        case kBreadThreeLayers:
-        case kQklBlocker:
-            return true;
-        default:
-            return isNormalCandyType(type);
-    }
+    return isNormalCandyType(type) || isPowerPieceType(type) || isObstacleType(type);
 }
 
 bool candyIsFinalState(int type, int state) {

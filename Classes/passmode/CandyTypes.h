@@ -39,6 +39,12 @@ inline bool isPowerPieceType(int type) {
 inline bool isFruitType(int type) {
     return type >= kFruitFirst && type <= kFruitLast;
 }
+// The layered and bread blocks and the chocolate blocker: pieces that stand still and are
+// worn down by hits.
+inline bool isObstacleType(int type) {
+    return (type >= kBlockOneLayer && type <= kBlockThreeLayers) ||
+           (type >= kBreadOneLayer && type <= kBreadThreeLayers) || type == kQklBlocker;
+}
 inline bool isCanMatchCandyType(int type) {
     return type >= 1 && type <= 10;
 }

@@ -14,20 +14,7 @@ bool contains(const CellList& list, int code) {
 }
 
 bool isHitByTouchingGroup(int type) {
-    switch (type) {
-        case kBlockOneLayer:
-        case kBlockTwoLayers:
-        case kBlockThreeLayers:
-        case kBreadOneLayer:
-        case kBreadTwoLayers:
-        case kBreadThreeLayers:
-        case kQklBlocker:
-        case kCake:
-        case kDonut:
-            return true;
-        default:
-            return false;
-    }
+    return isObstacleType(type) || type == kCake || type == kDonut;
 }
 
 // The type a layered piece peels to, or 0 when a hit removes it.
