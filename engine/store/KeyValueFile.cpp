@@ -1,17 +1,22 @@
 #include "engine/store/KeyValueFile.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/store/SqliteQuery.h"
+#include "engine/store/StoreCopy.h"
+#include "engine/store/StoreSalvage.h"
 
 namespace engine {
+
+using namespace sqlitequery;
 
 namespace {
 
@@ -44,41 +49,10 @@ const char* typeName(StoreEntry::Kind kind) {
     return "int";
 }
 
-// What went wrong while checking a file; `busy` means locked by someone else, not damaged.
-struct Fault {
-    std::string what;
-    bool busy = false;
-    explicit operator bool() const { return !what.empty(); }
-};
-
-Fault sqliteFault(sqlite3* database, const char* step) {
-    int code = sqlite3_errcode(database);
-    Fault fault;
-    fault.what = std::string(step) + ": " + sqlite3_errmsg(database);
-    fault.busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+// Damage, as against a file that is no store of ours: only damage is worth salvaging.
+Fault damage(Fault fault) {
+    fault.damaged = static_cast<bool>(fault);
     return fault;
-}
-
-// Runs a query and hands each row to `row`; a fault when the query fails.
-template <typename RowFunction>
-Fault query(sqlite3* database, const char* sql, RowFunction row) {
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        return sqliteFault(database, sql);
-    }
-    int code = SQLITE_OK;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-        row(statement);
-    }
-    sqlite3_finalize(statement);
-    return code == SQLITE_DONE ? Fault() : sqliteFault(database, sql);
-}
-
-std::string columnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text),
-                              static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
-                : std::string();
 }
 
 Fault checkIntegrity(sqlite3* database) {
@@ -86,75 +60,71 @@ Fault checkIntegrity(sqlite3* database) {
     Fault fault = query(database, "PRAGMA integrity_check(1)",
                         [&](sqlite3_stmt* statement) { verdict = columnText(statement, 0); });
     if (fault || verdict == "ok") {
-        return fault;
+        return damage(fault);
     }
     // The verdict spans lines; the log wants one.
     for (char& c : verdict) {
         c = c == '\n' ? ' ' : c;
     }
-    return Fault{"integrity check: " + verdict};
+    return damage(Fault{"integrity check: " + verdict});
 }
 
-// An empty file gets the table; anything else must be exactly our one table.
-Fault checkSchema(sqlite3* database) {
-    std::vector<std::string> tables;
-    Fault fault =
-        query(database, "SELECT name FROM sqlite_master WHERE type = 'table'",
-              [&](sqlite3_stmt* statement) { tables.push_back(columnText(statement, 0)); });
-    if (fault) {
-        return fault;
-    }
-    if (tables.empty()) {
-        return sqlite3_exec(database, kCreate, nullptr, nullptr, nullptr) == SQLITE_OK
-                   ? Fault()
-                   : sqliteFault(database, "creating the table");
-    }
-    if (tables != std::vector<std::string>{"entries"}) {
+// Our one table and the index of its primary key, nothing else: a table of the same name
+// without the key, or with a trigger or a view beside it, is someone else's file.
+Fault checkShape(sqlite3* database, const std::vector<std::string>& objects) {
+    if (objects != std::vector<std::string>{"index sqlite_autoindex_entries_1", "table entries"}) {
         return Fault{"unexpected tables, not a key-value store"};
     }
     std::vector<std::string> columns;
-    fault = query(database, "PRAGMA table_info(entries)",
-                  [&](sqlite3_stmt* statement) { columns.push_back(columnText(statement, 1)); });
+    Fault fault = query(database, "PRAGMA table_info(entries)", [&](sqlite3_stmt* statement) {
+        columns.push_back(columnText(statement, 1) + " " + columnText(statement, 2) + " " +
+                          columnText(statement, 3) + " " + columnText(statement, 5));
+    });
     if (fault) {
         return fault;
     }
-    if (columns != std::vector<std::string>{"key", "type", "value"}) {
-        return Fault{"the entries table has other columns"};
+    // name, declared type, NOT NULL, position in the primary key
+    if (columns != std::vector<std::string>{"key TEXT 1 1", "type TEXT 1 0", "value  1 0"}) {
+        return Fault{"the entries table has another shape"};
     }
     return Fault();
 }
 
-// Rows the game could not have written (a wrong type, an integer beyond 32 bits) are skipped
-// one by one, so a single bad row does not cost the player every other entry.
+// An empty file gets the table; anything else must be exactly ours.
+Fault checkSchema(sqlite3* database) {
+    std::vector<std::string> objects;
+    Fault fault =
+        query(database, "SELECT type || ' ' || name FROM sqlite_master ORDER BY type, name",
+              [&](sqlite3_stmt* statement) { objects.push_back(columnText(statement, 0)); });
+    if (fault) {
+        return fault;
+    }
+    if (objects.empty()) {
+        return sqlite3_exec(database, kCreate, nullptr, nullptr, nullptr) == SQLITE_OK
+                   ? Fault()
+                   : sqliteFault(database, "creating the table");
+    }
+    return checkShape(database, objects);
+}
+
+// Rows the game could not have written are skipped one by one, so a single bad row does not
+// cost the player every other entry.
 Fault loadEntries(sqlite3* database, const std::string& path, KeyValueFile::Entries& entries) {
     int skipped = 0;
     Fault fault =
         query(database, "SELECT key, type, value FROM entries", [&](sqlite3_stmt* statement) {
-            std::string type = columnText(statement, 1);
-            bool isText = sqlite3_column_type(statement, 2) == SQLITE_TEXT;
+            std::string key;
             StoreEntry entry;
-            if (type == "string" && isText) {
-                entry.kind = StoreEntry::Kind::String;
-                entry.text = columnText(statement, 2);
-            } else if ((type == "int" || type == "bool") &&
-                       sqlite3_column_type(statement, 2) == SQLITE_INTEGER) {
-                entry.kind = type == "int" ? StoreEntry::Kind::Integer : StoreEntry::Kind::Boolean;
-                entry.number = sqlite3_column_int64(statement, 2);
+            if (readEntry(statement, 0, key, entry)) {
+                entries[std::move(key)] = std::move(entry);
             } else {
                 ++skipped;
-                return;
             }
-            if (entry.kind == StoreEntry::Kind::Integer &&
-                (entry.number < INT_MIN || entry.number > INT_MAX)) {
-                ++skipped;
-                return;
-            }
-            entries[columnText(statement, 0)] = std::move(entry);
         });
     if (!fault && skipped > 0) {
         logError("key-value store '%s': skipped %d unreadable entries", path.c_str(), skipped);
     }
-    return fault;
+    return damage(fault);
 }
 
 Fault prepare(sqlite3* database, const std::string& path, KeyValueFile::Entries& entries) {
@@ -162,9 +132,9 @@ Fault prepare(sqlite3* database, const std::string& path, KeyValueFile::Entries&
     if (sqlite3_exec(database, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         return sqliteFault(database, "setting up the journal");
     }
-    Fault fault = checkIntegrity(database);
+    Fault fault = checkSchema(database);
     if (!fault) {
-        fault = checkSchema(database);
+        fault = checkIntegrity(database);
     }
     if (!fault) {
         fault = loadEntries(database, path, entries);
@@ -177,9 +147,11 @@ bool exists(const std::string& path) {
     return std::filesystem::exists(path, error);
 }
 
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
+
 // The journal beside a bad file belongs to it: left behind, SQLite would play it back into the
 // fresh file that takes the old one's name.
-void moveAside(const std::string& path, const std::string& why) {
+bool moveAside(const std::string& path, const std::string& why, std::size_t salvaged) {
     const std::string base =
         path + ".corrupt-" + std::to_string(static_cast<long long>(platform::wallClock()));
     std::string target = base;
@@ -188,7 +160,7 @@ void moveAside(const std::string& path, const std::string& why) {
     }
     std::error_code error;
     std::filesystem::rename(path, target, error);
-    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+    for (const char* companion : kCompanions) {
         if (exists(path + companion)) {
             std::error_code ignored;
             std::filesystem::rename(path + companion, target + companion, ignored);
@@ -197,9 +169,27 @@ void moveAside(const std::string& path, const std::string& why) {
     if (error) {
         logError("key-value store '%s' is unusable (%s) and could not be moved aside: %s",
                  path.c_str(), why.c_str(), error.message().c_str());
+        return false;
+    }
+    if (salvaged > 0) {
+        logError(
+            "key-value store '%s' is damaged (%s); moved to '%s', kept the %zu entries that "
+            "could still be read",
+            path.c_str(), why.c_str(), target.c_str(), salvaged);
     } else {
         logError("key-value store '%s' is unusable (%s); moved to '%s', starting empty",
                  path.c_str(), why.c_str(), target.c_str());
+    }
+    return true;
+}
+
+// A file this open made and could not finish (a full disk) is junk the next start would take
+// for a store.
+void removeUnfinished(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    for (const char* companion : kCompanions) {
+        std::filesystem::remove(path + companion, ignored);
     }
 }
 
@@ -209,44 +199,113 @@ sqlite3* openDatabase(const std::string& path) {
     return database;
 }
 
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+// A store we may not write can still be read, but SQLite must play a crash's journal back
+// first, which needs writing: so the file and its journal are read through a private copy.
+// A store we may not write can still be read, but SQLite must play a crash's journal back
+// first, which needs writing: so it is read through a private copy.
+void readReadOnly(const std::string& path, KeyValueFile::Entries& entries) {
+    StoreCopy copy(path);
+    sqlite3* database = copy.getPath().empty() ? nullptr : openDatabase(copy.getPath());
+    Fault fault = database ? prepare(database, copy.getPath(), entries) : Fault{copy.getError()};
+    sqlite3_close(database);
+    if (fault) {
+        entries.clear();
+        logError(
+            "key-value store '%s' is read-only and cannot be read (%s); starting empty, "
+            "not saving",
+            path.c_str(), fault.what.c_str());
+        return;
+    }
+    logError("key-value store '%s' is read-only; read %zu entries, not saving", path.c_str(),
+             entries.size());
+}
+
+// What a damaged file still holds, read from a copy so the file is set aside as it was.
+KeyValueFile::Entries salvage(const std::string& path) {
+    StoreCopy copy(path);
+    copy.padToRecordedLength();
+    sqlite3* database = copy.getPath().empty() ? nullptr : openDatabase(copy.getPath());
+    KeyValueFile::Entries kept;
+    if (database && !checkSchema(database)) {
+        kept = salvageEntries(database);
+    }
+    sqlite3_close(database);
+    return kept;
+}
+
 }  // namespace
 
 std::unique_ptr<KeyValueFile> KeyValueFile::open(const std::string& path, Entries& entries) {
+    entries.clear();
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(folder, ignored);
     }
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        entries.clear();
-        sqlite3* database = openDatabase(path);
-        Fault fault = database ? prepare(database, path, entries) : Fault{"out of memory"};
-        if (!fault) {
-            return std::unique_ptr<KeyValueFile>(new KeyValueFile(database, path));
-        }
-        sqlite3_close(database);
-        if (fault.busy) {
-            logError("key-value store '%s' is locked by another process (%s); not saving",
-                     path.c_str(), fault.what.c_str());
-            break;
-        }
-        if (attempt == 0 && exists(path)) {
-            moveAside(path, fault.what);
-        } else {
-            logError("key-value store '%s' cannot be created (%s); not saving", path.c_str(),
-                     fault.what.c_str());
-            break;
-        }
+    const bool existed = exists(path);
+    if (existed && ::access(path.c_str(), W_OK) != 0) {
+        readReadOnly(path, entries);
+        return nullptr;
+    }
+    sqlite3* database = openDatabase(path);
+    Fault fault = database ? prepare(database, path, entries) : Fault{"out of memory"};
+    if (!fault) {
+        return std::unique_ptr<KeyValueFile>(new KeyValueFile(database, path));
     }
     entries.clear();
+    sqlite3_close(database);
+    if (fault.busy) {
+        logError("key-value store '%s' is locked by another process (%s); not saving", path.c_str(),
+                 fault.what.c_str());
+        return nullptr;
+    }
+    Entries salvaged = fault.damaged ? salvage(path) : Entries();
+    if (existed) {
+        if (!moveAside(path, fault.what, salvaged.size())) {
+            return nullptr;
+        }
+        database = openDatabase(path);
+        fault = database ? prepare(database, path, entries) : Fault{"out of memory"};
+    }
+    std::unique_ptr<KeyValueFile> fresh;
+    if (!fault) {
+        fresh.reset(new KeyValueFile(database, path));
+        std::vector<Change> kept;
+        for (const auto& [key, entry] : salvaged) {
+            kept.emplace_back(&key, &entry);
+        }
+        if (fresh->commit(kept)) {
+            entries = std::move(salvaged);
+            return fresh;
+        }
+        fault.what = "writing the entries kept";
+        fresh.reset();
+    } else {
+        sqlite3_close(database);
+    }
+    removeUnfinished(path);
+    logError("key-value store '%s' cannot be created (%s); not saving", path.c_str(),
+             fault.what.c_str());
     return nullptr;
 }
 
 KeyValueFile::KeyValueFile(sqlite3* database, std::string path)
-    : database(database), path(std::move(path)) {}
+    : database(database), path(std::move(path)), identity(identityOf(this->path)) {}
 
 KeyValueFile::~KeyValueFile() {
     sqlite3_close(database);
+}
+
+bool KeyValueFile::isGone() const {
+    return identityOf(path) != identity;
 }
 
 bool KeyValueFile::commit(const std::vector<Change>& changes) {

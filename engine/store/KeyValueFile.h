@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
 #include <map>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +14,15 @@
 struct sqlite3;
 
 namespace engine {
+
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode;
+    }
+    bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
 
 // The SQLite file under the key-value store: one table "entries" (key TEXT PRIMARY KEY, type,
 // value). Owned by `UserDefault`; main thread only. The connection stays open for the object's
@@ -23,8 +35,10 @@ public:
     // Opens the store at `path`, creating it (and its folder) when missing, and fills `entries`
     // with what it holds. A file that cannot be opened or is not a healthy store (not a database,
     // failed integrity check, another schema) is renamed to "<path>.corrupt-<unix time>" with
-    // one error line and a fresh file takes its place. Null when not even a fresh file can be
-    // made, or when another process holds the file locked.
+    // one error line and a fresh file takes its place; the entries of a damaged store that can
+    // still be read go into the fresh file first. Null when not even a fresh file can be made
+    // (nothing is left behind then), when another process holds the file locked, or when the
+    // file may not be written: then `entries` holds what it has, and nothing is saved.
     static std::unique_ptr<KeyValueFile> open(const std::string& path, Entries& entries);
 
     ~KeyValueFile();
@@ -35,11 +49,16 @@ public:
     // (false, one error line), none.
     bool commit(const std::vector<Change>& changes);
 
+    // Whether the file at the path is no longer the one opened (removed with its folder, or
+    // replaced): writes would then reach a file no one can find.
+    bool isGone() const;
+
 private:
     KeyValueFile(sqlite3* database, std::string path);
 
     sqlite3* database;
     std::string path;
+    std::optional<FileIdentity> identity;
 };
 
 }  // namespace engine

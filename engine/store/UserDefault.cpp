@@ -51,6 +51,9 @@ void UserDefault::flush() {
         // Without a file the writes stay in memory (and unflushed); opening said why.
         return;
     }
+    if (file->isGone() && !makeFileAgain()) {
+        return;
+    }
     std::vector<KeyValueFile::Change> changes;
     changes.reserve(unflushed.size());
     for (Entries::value_type* written : unflushed) {
@@ -113,6 +116,21 @@ void UserDefault::shutdown() {
     unflushed.clear();
     unflushedSince.reset();
     opened = false;
+}
+
+bool UserDefault::makeFileAgain() {
+    logError("key-value store '%s' was removed while in use; writing it again", filePath.c_str());
+    file.reset();
+    KeyValueFile::Entries found;
+    file = KeyValueFile::open(filePath, found);
+    // The new file holds none of what the game knows, so all of it goes in with this flush.
+    for (Entries::value_type& slot : entries) {
+        if (!slot.second.unflushed) {
+            slot.second.unflushed = true;
+            unflushed.push_back(&slot);
+        }
+    }
+    return file != nullptr;
 }
 
 void UserDefault::ensureOpen() {

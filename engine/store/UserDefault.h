@@ -31,6 +31,7 @@ public:
     void setIntegerForKey(const char* key, int value);
     void setStringForKey(const char* key, const std::string& value);
 
+    // A store file removed while in use (with the data folder) is made again, with every entry.
     void flush();
     bool hasUnflushedWrites() const;
 
@@ -58,6 +59,9 @@ private:
     UserDefault& operator=(const UserDefault&) = delete;
 
     void ensureOpen();
+    // The file went away under the store (its folder removed): a new one takes every entry.
+    // False when none can be made.
+    bool makeFileAgain();
     // The entry under `key` when it exists with `kind`, else null.
     const StoreEntry* find(const char* key, StoreEntry::Kind kind);
     void write(const char* key, StoreEntry entry);

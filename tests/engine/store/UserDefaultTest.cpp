@@ -21,25 +21,9 @@ namespace {
 using testsupport::countLines;
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-void runSql(const std::string& path, const char* sql) {
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(database);
-}
+using storetest::readFile;
+using storetest::runSql;
+using storetest::writeFile;
 
 using UserDefaultTest = StoreFixture;
 
@@ -271,6 +255,30 @@ TEST_F(UserDefaultTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
              runSql(path,
                     "CREATE TABLE entries (key TEXT PRIMARY KEY, value);"
                     "INSERT INTO entries VALUES ('prop', 99);");
+         }},
+        {"our columns without the primary key",
+         [](const std::string& path) {
+             runSql(path,
+                    "CREATE TABLE entries (key TEXT NOT NULL, type TEXT NOT NULL, value NOT NULL);"
+                    "INSERT INTO entries VALUES ('prop', 'int', 99);");
+         }},
+        {"our table with a trigger",
+         [](const std::string& path) {
+             runSql(path,
+                    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+                    " value NOT NULL);"
+                    "CREATE TABLE log (line);"
+                    "CREATE TRIGGER spy AFTER INSERT ON entries BEGIN"
+                    " INSERT INTO log VALUES (new.key); END;"
+                    "INSERT INTO entries VALUES ('prop', 'int', 99);");
+         }},
+        {"our table and a trigger alone",
+         [](const std::string& path) {
+             runSql(path,
+                    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+                    " value NOT NULL);"
+                    "CREATE TRIGGER keep BEFORE DELETE ON entries BEGIN SELECT RAISE(IGNORE); END;"
+                    "INSERT INTO entries VALUES ('prop', 'int', 99);");
          }},
         {"damaged pages",
          [](const std::string& path) {
