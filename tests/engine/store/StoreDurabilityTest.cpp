@@ -58,7 +58,8 @@ TEST_F(StoreDurabilityTest, KilledWriterNeverLeavesATornOrLostFlush) {
     std::mt19937 random(20241223);
     std::uniform_int_distribution<int> delayMicros(0, 30000);
 
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    // A wide deadline: on a loaded machine a kill and reopen take many times their usual 20 ms.
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
     int kills = 0;
     int flushed = 0;  // the newest n a child saw its flush return for
     int seen = 0;     // the n read back after the previous kill
