@@ -17,7 +17,7 @@ const std::string kResources = std::string(JELLYRUN_TEST_FIXTURES) + "/../../Res
 // Keys the game's code formats with one decimal number.
 const std::set<std::string> kNumberKeys = {
     "checkin_success", "code_success",   "game_splash_stage", "game_splash_target",
-    "game_fail_level", "game_win_level", "level_number",
+    "game_fail_level", "game_win_level", "level_number",      "game_win_best",
 };
 
 // Keys the game's code asks for as they stand. Add a key here when code starts using it.
