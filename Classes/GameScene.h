@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CoinDisplay.h"
 #include "GameBoard.h"
 #include "GameLayerLoader.h"
 #include "SceneFileOwner.h"
@@ -31,7 +32,8 @@ class Scene;
 // Main thread only.
 class GameScene : public engine::Layer,
                   public SceneFileOwner,
-                  public engine::AnimationManagerDelegate {
+                  public engine::AnimationManagerDelegate,
+                  public CoinDisplay {
 public:
     // Tags of the continue offer's buttons.
     enum ContinueTag { kTagContinue = 0, kTagGiveUp = 1 };
@@ -68,7 +70,7 @@ public:
     void processClick(const engine::Vec2& point);
     bool removeConnectedGems(int x, int y);
     void addScore(int points);
-    void updateCoins();
+    void updateCoins() override;
     void showToast(const std::string& text);
     void onUpdate(float dt);
     void onPauseClicked(engine::Ref* sender, engine::ControlEvent event);

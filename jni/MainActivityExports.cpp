@@ -10,6 +10,7 @@
 #include <string>
 
 #include "AppDelegate.h"
+#include "CoinDisplay.h"
 #include "GameData.h"
 #include "JniHelper.h"
 #include "JniJavaBridge.h"
@@ -69,12 +70,16 @@ JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_awardApkCoins(JNIEnv*
         }
         GameData::getInstance()->addPropCount(amount);
         store.setBoolForKey(storeKey.c_str(), true);
+        CoinDisplay::refreshRunningScene();
     });
 }
 
 JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_addCoins(JNIEnv*, jobject, jint coins) {
     int amount = coins;
-    postToMainThread([amount] { GameData::getInstance()->addPropCount(amount); });
+    postToMainThread([amount] {
+        GameData::getInstance()->addPropCount(amount);
+        CoinDisplay::refreshRunningScene();
+    });
 }
 
 JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_onShareStart(JNIEnv*, jobject) {}

@@ -1,5 +1,6 @@
 // The brush: for one coin a settled gem takes the colour the player picks.
 #include "Classes/classic/ClassicTest.h"
+#include "CoinDisplay.h"
 #include "GetJarsFreeLayer.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -46,6 +47,16 @@ protected:
         return count;
     }
 };
+
+TEST_F(ClassicBrushTest, CoinsAwardedFromOutsideShowOnTheCoinCounterAtOnce) {
+    GameScene* layer = startWithCoins(1);
+    ASSERT_NE(layer->getCoinCountLabel(), nullptr);
+    EXPECT_EQ(layer->getCoinCountLabel()->getString(), "/1");
+    // What the Java side's coin awards do once they have added the coins.
+    GameData::getInstance()->addPropCount(20);
+    CoinDisplay::refreshRunningScene();
+    EXPECT_EQ(layer->getCoinCountLabel()->getString(), "/21");
+}
 
 TEST_F(ClassicBrushTest, WithOneCoinTheBrushRepaintsAGemAndLeavesNone) {
     GameScene* layer = startWithCoins(1);
