@@ -10,6 +10,7 @@ scripts/check-includes.py
 for flavour in release sanitize; do
     scripts/build.sh "$flavour"
 done
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The web service's PostgreSQL cases run against a scratch server that lives for each ctest run.
+scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    scripts/with-postgres.sh ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "service/ConnectionPool.h"
+#include "service/RewardStore.h"
+
+namespace reward {
+
+class SqliteConnection;
+
+// The store in one SQLite file, "rewards.sqlite" in a folder, made with its tables on first
+// start. WAL mode lets readers go on while one writer commits; several processes may share
+// the file. A commit survives the process being killed (not the machine losing power: the
+// log is synced at checkpoints only).
+class SqliteRewardStore : public RewardStore {
+public:
+    // Throws StoreError when the folder or file cannot be made or opened.
+    SqliteRewardStore(const std::string& folder, int connections);
+    ~SqliteRewardStore() override;
+
+    bool insertCode(const std::string& code, const std::string& app, std::int64_t now) override;
+    bool redeem(const std::string& code, const std::string& app, std::int64_t cap,
+                std::int64_t now) override;
+
+    static constexpr const char* kFileName = "rewards.sqlite";
+
+private:
+    ConnectionPool<SqliteConnection> pool;
+};
+
+}  // namespace reward
