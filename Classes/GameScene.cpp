@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AppDelegate.h"
+#include "BoardClip.h"
 #include "DialogButtons.h"
 #include "GameData.h"
 #include "GameSound.h"
@@ -91,23 +92,6 @@ const char* praiseFor(int groupSize) {
     }
     return groupSize >= 5 ? "text/beautiful.png" : nullptr;
 }
-
-// Draws its children only inside its own square: the board's gems stay within the board, so
-// new ones slide in over its top edge instead of appearing above it. A clip rectangle, not a
-// stencil, so it costs the frame next to nothing.
-class BoardClip : public engine::Node {
-public:
-    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentTransform,
-               std::uint8_t parentOpacity) override {
-        if (!isVisible()) {
-            return;
-        }
-        const engine::AffineTransform world = parentTransform.concat(getNodeToParentTransform());
-        renderer.pushClipRect(world.applyToRect(engine::Rect(engine::Vec2(), getContentSize())));
-        engine::Node::visit(renderer, parentTransform, parentOpacity);
-        renderer.popClipRect();
-    }
-};
 
 bool isAncestorOf(const engine::Node* ancestor, const engine::Node* node) {
     for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
