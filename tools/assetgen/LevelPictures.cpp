@@ -145,7 +145,8 @@ Canvas guideBubble() {
 // The intro banner: a panel with its title on top and room below for the target pieces.
 Canvas targetBanner(TextRenderer& text, const std::string& word, const std::string& font) {
     Canvas canvas(points(280), points(130));
-    drawPanel(canvas, Rgba::hex(0xf37aa8), Rgba::hex(0xfff4e2), 36);
+    // A deep face, so the yellow counts under the pieces read.
+    drawPanel(canvas, Rgba::hex(0xf37aa8), Rgba::hex(0x4a2f8a), 36);
     LetteringStyle style;
     style.fontPath = font;
     style.pixelSize = points(24);
@@ -157,6 +158,20 @@ Canvas targetBanner(TextRenderer& text, const std::string& word, const std::stri
     Canvas title = fitLettering(text, word, style, points(200), points(34));
     canvas.drawCanvas(title, (canvas.getWidth() - title.getWidth()) / 2, points(6));
     return canvas;
+}
+
+// The small word over the moves counter.
+Canvas movesCaption(TextRenderer& text, const std::string& word, const std::string& font) {
+    LetteringStyle style;
+    style.fontPath = font;
+    style.pixelSize = points(11);
+    style.fill = {{0, Rgba(1, 1, 1)}, {1, Rgba::hex(0xfff0f6)}};
+    style.outline = Rgba::hex(0x7a1d4a);
+    style.outlineWidth = 2.5f;
+    style.shadowOffset = Vec{0, 1.5f};
+    style.shadowBlur = 1;
+    style.shine = 0;
+    return fitLettering(text, word, style, points(52), points(16));
 }
 
 std::vector<Picture> makeLevelPictures() {
@@ -183,6 +198,7 @@ std::vector<Picture> makeLevelPictures() {
     }
     addWorded(list, "passmode_images/bg_game_target.png", {"Targets", "目标"}, targetBanner,
               inUiSheet);
+    addWorded(list, "passmode_images/text_moves.png", {"Moves", "步数"}, movesCaption, inUiSheet);
     return list;
 }
 
