@@ -4,16 +4,19 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "passmode/GameScene.h"
 #include "passmode/PassGameData.h"
 
 namespace passmode {
 
 namespace {
 
-// The level map and the level scene register here as they are built; until then a dialog that
-// would lead to one says so in the log and stays.
+// The level scene is made here; the level map registers as it is built, and until then a dialog
+// that would lead to it says so in the log and stays.
 LevelScreens::Makers defaultMakers() {
-    return {};
+    LevelScreens::Makers made;
+    made.level = [] { return GameScene::scene(); };
+    return made;
 }
 
 LevelScreens::Makers& makers() {

@@ -12,7 +12,7 @@
 //   block: 'Q' 4, 'K' 5, 'L' 6, 'M' 7, 'z' 8 (no piece), 'F' 9, 'G' 10, 'C' 11, 'D' 12,
 //          'R' 13, 'S' 14, 'T' 15;
 //   candy: 'c' a tile with "color" 3, 's' one with "sleep" 4, 'e' one with other properties,
-//          'n' one without properties;
+//          'n' one without properties, '1' … '6' tiles with "color" 1 … 6;
 //   ice:   'I' 3 (a lock), 'o' 4.
 // A layer given no rows is left out of the file.
 struct LevelMapDrawing {
@@ -54,13 +54,32 @@ inline std::string tmxText(const LevelMapDrawing& drawing) {
         "</properties></tile>\n"
         "  <tile id=\"2\"><properties><property name=\"empty\" value=\"yes\"/>"
         "</properties></tile>\n"
-        " </tileset>\n";
+        " </tileset>\n"
+        " <tileset firstgid=\"111\" name=\"colours\" tilewidth=\"70\" tileheight=\"70\" "
+        "tilecount=\"6\" columns=\"6\">\n";
+    for (int colour = 1; colour <= 6; ++colour) {
+        text += "  <tile id=\"" + std::to_string(colour - 1) +
+                "\"><properties><property name=\"color\" type=\"int\" value=\"" +
+                std::to_string(colour) + "\"/></properties></tile>\n";
+    }
+    text += " </tileset>\n";
     const std::vector<
         std::pair<const char*, std::pair<const std::vector<std::string>*, std::map<char, int>>>>
         layers = {
             {"title", {&drawing.title, {{'#', 1}}}},
             {"start", {&drawing.start, {{'P', 58}, {'B', 59}, {'E', 60}, {'X', 61}, {'+', 5}}}},
-            {"candy", {&drawing.candy, {{'c', 101}, {'s', 102}, {'e', 103}, {'n', 104}}}},
+            {"candy",
+             {&drawing.candy,
+              {{'c', 101},
+               {'s', 102},
+               {'e', 103},
+               {'n', 104},
+               {'1', 111},
+               {'2', 112},
+               {'3', 113},
+               {'4', 114},
+               {'5', 115},
+               {'6', 116}}}},
             {"ice", {&drawing.ice, {{'I', 3}, {'o', 4}}}},
             {"block",
              {&drawing.block,

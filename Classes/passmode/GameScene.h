@@ -1,0 +1,188 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "GameLayerLoader.h"
+#include "SceneFileOwner.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Layer.h"
+#include "passmode/LevelBoard.h"
+#include "passmode/LevelMapReader.h"
+
+namespace engine {
+class AnimationManager;
+class EventListenerTouchOneByOne;
+class Label;
+class ProgressTimer;
+class Scene;
+class Sprite;
+class TMXTiledMap;
+class Touch;
+}  // namespace engine
+
+namespace passmode {
+
+class Candy;
+struct LevelItem;
+
+// The scene in which one level is played: the shaped 9 × 9 board read from the level's map, the
+// taps that clear groups, the falls, slides and refills that follow, and the HUD of score,
+// stars, moves and targets. The rules live in `LevelBoard`; this scene keeps one piece node per
+// occupied cell (`candyGrid`, plain pointers to children of the board) in step with it and
+// turns what each rule reports into animations, whose ends it reports back. Made from
+// "passmode/GameScene.ccbi"; plays the level the record names as current. Its files are split
+// by concern: GameScene.cpp (set-up and the level start), GameSceneTap.cpp (touches and
+// removals), GameSceneRefill.cpp (falls and the end of a move), GameSceneHud.cpp.
+// Main thread only.
+class GameScene : public engine::Layer, public SceneFileOwner {
+public:
+    static constexpr int kDialogZOrder = 200;
+    static constexpr int kEffectZOrder = 50;
+    static constexpr int kScoreZOrder = 60;
+    static constexpr int kBannerZOrder = 70;
+    static constexpr int kAdStripZOrder = 1000;
+    static constexpr int kBorderZOrder = -5;
+    static constexpr int kArrowZOrder = 5;
+    // Action tags of a piece's vertical fall and diagonal slide.
+    static constexpr int kFallTag = 102;
+    static constexpr int kSlideTag = 104;
+    static constexpr int kTouchPriority = 1;
+
+    // A new scene holding a freshly loaded level layer; null when the file fails or the level's
+    // row or map cannot be played (one error line says why), so the caller stays where it is.
+    static engine::Scene* scene();
+    // The loaded layer (autoreleased, not yet added anywhere), or null when the file fails.
+    static GameScene* node();
+    // For the loader: the bare object, before its file is read.
+    static GameScene* create();
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) override;
+
+    std::function<void(engine::Ref*, engine::ControlEvent)> onResolveControlSelector(
+        engine::Ref* target, const std::string& name) override;
+    bool onAssignMember(engine::Ref* target, const std::string& memberName,
+                        engine::Node* node) override;
+    void onNodeLoaded(engine::Node* node, engine::NodeLoader* loader) override;
+
+    // Whether the level's row and map could be read; a scene that could not shows nothing to
+    // play and takes no taps.
+    bool isLevelReady() const { return levelReady; }
+    // The centre of cell (x, y) in board space.
+    engine::Vec2 xyToBoxPos(int x, int y) const;
+    int getRandomCandyType(const int* excluded) const { return board.getRandomCandyType(excluded); }
+
+    // Play.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onButtonClicked(engine::Ref* sender, engine::ControlEvent event);
+
+    // The refill: one pass over the board; true when nothing was left to move.
+    bool clearResult(int combo);
+    void onClearEnd(Candy* piece, int combo);
+    bool removeXR(int x, int y);
+    void removeStep();
+
+    // The HUD.
+    void showScore(int x, int y, int type, int value);
+    void updateScore();
+    void updateTargetShow();
+    void showStepHint();
+
+    // What a test or tool looks at.
+    const LevelBoard& getBoard() const { return board; }
+    Candy* candyAt(int x, int y) const { return candyGrid[cellCode(x, y)]; }
+    const LevelItem* getLevelItem() const { return levelItem; }
+    int getMovesLeft() const { return movesLeft; }
+    int getScore() const { return score; }
+    int getStepsUsed() const { return stepsUsed; }
+    bool isInputEnabled() const { return inputEnabled; }
+    bool isLevelStarted() const { return levelStarted; }
+    bool isFinished() const { return finished; }
+    // Completed moves: how many times the board has come to rest after a tap.
+    int getMovesEnded() const { return movesEnded; }
+    engine::Layer* getBottomLayer() const { return bottomLayer.get(); }
+    engine::Layer* getGameLayer() const { return gameLayer.get(); }
+    engine::Node* getScoreLayer() const { return scoreLayer; }
+    engine::Node* getBannerLayer() const { return bannerLayer; }
+    engine::Label* getScoreLabel() const { return lbScore.get(); }
+    engine::Label* getMovesLabel() const { return lbLeftStep.get(); }
+    engine::Layer* getStarsLayer() const { return layerStars.get(); }
+    engine::Layer* getTargetsLayer() const { return layerTargetFruit.get(); }
+    engine::ProgressTimer* getProgressBar() const { return progressBar; }
+
+private:
+    bool readLevel();
+    void layOutContainers(engine::TMXTiledMap* map);
+    void placePieces(const LevelMapReading& reading);
+    void addBorder();
+    void centreBoard(const LevelMapReading& reading);
+    void buildThunderAnimation();
+    void showIntroBanner();
+    void startPlay();
+    void openPauseDialog();
+
+    // Plays what the board reports.
+    void playRemoval(const Removal& removal);
+    void flyToTarget(Candy* piece, int target);
+    void playMove(const PieceMove& move, int combo);
+    void startFall(Candy* piece, const PieceMove& move, int combo);
+    Candy* addPiece(int type, int state, int x, float row);
+    void onMoveEnd();
+    void playParticle(const char* file, const engine::Vec2& at);
+    void takeLifeOnFirstMove();
+
+    void initProgressBar();
+    void placeStarMarkers();
+    void initScoreLabels();
+    void initTargetShow();
+    void showMoves();
+
+    LevelBoard board;
+    std::array<Candy*, kBoardCells> candyGrid{};
+    const LevelItem* levelItem = nullptr;
+    int movesLeft = 0;
+    int score = 0;
+    int stepsUsed = 0;
+    int propsUsed = 0;
+    bool levelReady = false;
+    bool inputEnabled = false;
+    bool levelStarted = false;
+    bool finished = false;
+    bool bonusMode = false;
+    bool qklHit = false;
+    int selectedPowerUp = 0;
+    int lastLandingCombo = 0;
+    int movesEnded = 0;
+    // Counted so a blast or a fall that frees the piece cannot leave the touch holding it.
+    engine::RefPtr<Candy> touchedCandy;
+
+    engine::RefPtr<engine::Layer> bottomLayer;
+    engine::RefPtr<engine::Layer> layerBottom;
+    engine::RefPtr<engine::Layer> gameLayer;
+    engine::RefPtr<engine::Layer> layerStars;
+    engine::RefPtr<engine::Layer> layerTargetFruit;
+    engine::RefPtr<engine::Label> lbScore;
+    engine::RefPtr<engine::Label> lbLeftStep;
+    engine::RefPtr<engine::Label> lbCoins;
+    engine::RefPtr<engine::Sprite> spriteProgressStub;
+
+    // Children of this layer or of the board layers, made at set-up.
+    engine::Node* piecesLayer = nullptr;
+    engine::Node* effectLayer = nullptr;
+    engine::Node* scoreLayer = nullptr;
+    engine::Node* bannerLayer = nullptr;
+    engine::ProgressTimer* progressBar = nullptr;
+    engine::Vec2 boardHome;
+    // Owned by the event dispatcher from onEnter to onExit.
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    // The root's user object, so it lives as long as this layer.
+    engine::AnimationManager* animationManager = nullptr;
+};
+
+class GameSceneLoader : public GameLayerLoader<GameScene> {};
+
+}  // namespace passmode

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/math/Geometry.h"
+
+namespace passmode {
+class GameScene;
+}
+
+namespace harness {
+class SceneDriver;
+}
+
+// The level mode's board as the harness's users reach it: a level scene started for a level,
+// played in once its intro banner has gone, the points of its cells and a simple player's
+// choice of group. Main thread.
+namespace harness {
+
+// Makes `level` the current level, reads the level table when the record has none yet, and
+// replaces the running scene by that level's scene; false (one error line) when it cannot be
+// played.
+bool startLevel(SceneDriver& driver, int level);
+// The level layer of the running scene, or null.
+passmode::GameScene* runningLevel();
+// Steps frames until taps are taken (the intro banner has left); false after `limit` frames.
+bool waitForLevelPlay(SceneDriver& driver, int limit = 600);
+// Steps frames until no piece moves; false after `limit` frames.
+bool waitForStillBoard(SceneDriver& driver, int limit = 1200);
+// The centre of a cell of the board where the player sees it, in design points.
+engine::Vec2 levelCellPoint(int x, int y);
+// A finger on that cell; nothing while no level is on screen.
+void tapLevelCell(SceneDriver& driver, int x, int y);
+// The cell (x + 9 × y) of a resting candy in the largest group a tap would clear, or −1.
+int largestLevelGroupCell();
+
+}  // namespace harness
