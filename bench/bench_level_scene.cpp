@@ -1,0 +1,118 @@
+// The level scene in play at 640 × 960 pixels: a whole frame (update and drawing by the
+// software renderer), the update alone and the drawing alone, with the goal of a median frame
+// under 4 ms. A simple player taps the largest group whenever the board is still, so pieces
+// fall, refill, pop-ups fade and sparks burst most of the time.
+//
+// The frame benchmarks report `median_ms` besides Google Benchmark's mean. Each frame is drawn,
+// changed or not, so the figure is the cost of a frame that moves.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <vector>
+
+#include "engine/director/Director.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/Node.h"
+#include "harness/HeadlessGame.h"
+#include "harness/LevelRun.h"
+#include "harness/SceneDriver.h"
+#include "passmode/GameScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLevel = 1;
+
+// The game launched headless with fixed random numbers and clock, candies included.
+struct LaunchedGame {
+    LaunchedGame() {
+        engine::platform::Hooks hooks;
+        hooks.strongRandom = [this] { return static_cast<std::uint32_t>(candies()); };
+        engine::platform::setHooks(hooks);
+        launched = game.launch();
+    }
+
+    harness::SceneDriver driver;
+    harness::HeadlessGame game{harness::HeadlessGame::Options{JELLYRUN_RESOURCE_DIR, 11}};
+    std::mt19937 candies{3};
+    bool launched = false;
+};
+
+bool startPlaying(harness::SceneDriver& driver) {
+    return harness::startLevel(driver, kLevel) && harness::waitForLevelPlay(driver);
+}
+
+void playFrame(harness::SceneDriver& driver) {
+    passmode::GameScene* level = harness::runningLevel();
+    if (level != nullptr && level->getBoard().isStill()) {
+        const int cell = harness::largestLevelGroupCell();
+        if (cell >= 0) {
+            harness::tapLevelCell(driver, cell % 9, cell / 9);
+        }
+    }
+    driver.stepFrames(1);
+}
+
+void reportMedian(benchmark::State& state, std::vector<double>& seconds) {
+    if (seconds.empty()) {
+        return;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1000;
+}
+
+void runFrames(benchmark::State& state, bool update, bool draw) {
+    LaunchedGame run;
+    if (!run.launched || !startPlaying(run.driver)) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    run.game.drawEveryFrame(update && draw);
+    engine::Director& director = engine::Director::getInstance();
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        passmode::GameScene* level = harness::runningLevel();
+        if (level == nullptr || level->isFinished()) {
+            run.game.drawEveryFrame(false);
+            startPlaying(run.driver);
+            run.game.drawEveryFrame(update && draw);
+        }
+        engine::Node::markSceneChanged();
+        const Clock::time_point start = Clock::now();
+        if (update) {
+            playFrame(run.driver);
+        } else {
+            director.drawScene(run.game.getRenderer());
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        seconds.push_back(elapsed);
+        if (!update) {
+            playFrame(run.driver);
+        }
+    }
+    reportMedian(state, seconds);
+}
+
+void BM_LevelFrameUpdateAndDraw(benchmark::State& state) {
+    runFrames(state, true, true);
+}
+BENCHMARK(BM_LevelFrameUpdateAndDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LevelFrameUpdateOnly(benchmark::State& state) {
+    runFrames(state, true, false);
+}
+BENCHMARK(BM_LevelFrameUpdateOnly)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LevelFrameDrawOnly(benchmark::State& state) {
+    runFrames(state, false, true);
+}
+BENCHMARK(BM_LevelFrameDrawOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
