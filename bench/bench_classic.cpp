@@ -8,13 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ClassicBot.h"
+#include "FrameTimes.h"
 #include "GameScene.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
@@ -23,8 +22,6 @@
 #include "harness/SceneDriver.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A full board of random colours, as a fresh stage fills it.
 std::string randomBoard(std::mt19937& random) {
@@ -48,14 +45,6 @@ void startFullBoard(harness::SceneDriver& driver, std::mt19937& random) {
     harness::startClassic(driver, true);
 }
 
-void reportMedian(benchmark::State& state, std::vector<double>& seconds) {
-    if (seconds.empty()) {
-        return;
-    }
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1000;
-}
-
 // One frame of play: the bot taps the largest group whenever the board is still, so gems fall,
 // pop-ups fly and sparks burst most of the time. A stage that ends is replaced (untimed).
 void runFrames(benchmark::State& state, bool update, bool draw) {
@@ -69,23 +58,20 @@ void runFrames(benchmark::State& state, bool update, bool draw) {
     run.game.drawEveryFrame(update && draw);
     ClassicBot bot(run.driver);
     engine::Director& director = engine::Director::getInstance();
-    std::vector<double> seconds;
+    FrameTimes times;
     for (auto _ : state) {
         if (!GameScene::isStageInPlay()) {
             startFullBoard(run.driver, random);
         }
-        engine::Node::markSceneChanged();
-        const Clock::time_point start = Clock::now();
-        if (update) {
-            bot.playFrame();
-        } else {
-            director.drawScene(run.game.getRenderer());
-        }
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        seconds.push_back(elapsed);
+        times.time(state, [&] {
+            if (update) {
+                bot.playFrame();
+            } else {
+                director.drawScene(run.game.getRenderer());
+            }
+        });
     }
-    reportMedian(state, seconds);
+    times.report(state);
 }
 
 void BM_ClassicFrameUpdateAndDraw(benchmark::State& state) {
@@ -117,19 +103,19 @@ void BM_ClassicBotStage(benchmark::State& state) {
     long points = 0;
     long stages = 0;
     long cleared = 0;
-    std::vector<double> seconds;
+    FrameTimes times;
     for (auto _ : state) {
         const std::vector<ClassicBot::StageResult> results = bot.play(1);
         for (const ClassicBot::StageResult& result : results) {
             points += result.points;
             cleared += result.cleared ? 1 : 0;
-            seconds.push_back(result.seconds);
+            times.add(result.seconds);
             ++stages;
         }
     }
     state.counters["points_per_stage"] = stages > 0 ? static_cast<double>(points) / stages : 0;
     state.counters["cleared_share"] = stages > 0 ? static_cast<double>(cleared) / stages : 0;
-    reportMedian(state, seconds);
+    times.report(state);
 }
 BENCHMARK(BM_ClassicBotStage)->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -8,10 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <random>
-#include <vector>
+
+#include "FrameTimes.h"
 
 #include "engine/director/Director.h"
 #include "engine/platform/Platform.h"
@@ -22,8 +21,6 @@
 #include "passmode/GameScene.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLevel = 1;
 
@@ -57,14 +54,6 @@ void playFrame(harness::SceneDriver& driver) {
     driver.stepFrames(1);
 }
 
-void reportMedian(benchmark::State& state, std::vector<double>& seconds) {
-    if (seconds.empty()) {
-        return;
-    }
-    std::sort(seconds.begin(), seconds.end());
-    state.counters["median_ms"] = seconds[seconds.size() / 2] * 1000;
-}
-
 void runFrames(benchmark::State& state, bool update, bool draw) {
     LaunchedGame run;
     if (!run.launched || !startPlaying(run.driver)) {
@@ -73,7 +62,7 @@ void runFrames(benchmark::State& state, bool update, bool draw) {
     }
     run.game.drawEveryFrame(update && draw);
     engine::Director& director = engine::Director::getInstance();
-    std::vector<double> seconds;
+    FrameTimes times;
     for (auto _ : state) {
         passmode::GameScene* level = harness::runningLevel();
         if (level == nullptr || level->isFinished()) {
@@ -81,21 +70,18 @@ void runFrames(benchmark::State& state, bool update, bool draw) {
             startPlaying(run.driver);
             run.game.drawEveryFrame(update && draw);
         }
-        engine::Node::markSceneChanged();
-        const Clock::time_point start = Clock::now();
-        if (update) {
-            playFrame(run.driver);
-        } else {
-            director.drawScene(run.game.getRenderer());
-        }
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(elapsed);
-        seconds.push_back(elapsed);
+        times.time(state, [&] {
+            if (update) {
+                playFrame(run.driver);
+            } else {
+                director.drawScene(run.game.getRenderer());
+            }
+        });
         if (!update) {
             playFrame(run.driver);
         }
     }
-    reportMedian(state, seconds);
+    times.report(state);
 }
 
 void BM_LevelFrameUpdateAndDraw(benchmark::State& state) {
