@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/labels/Label.h"
 #include "engine/sprites/Sprite.h"
+#include "passmode/GameScene.h"
 
 PauseLayer* PauseLayer::getLayer() {
     return SceneFile::loadLayer<PauseLayer, PauseLayerLoader>("PauseLayer.ccbi", "PauseLayer");
@@ -74,7 +75,7 @@ void PauseLayer::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
             record->setMusicOn(!record->isMusicOn());
             if (record->isMusicOn()) {
                 engine::Audio::getInstance().playBackgroundMusic(
-                    isOverClassicScene() ? "sounds/bg2.mp3" : "sounds/bg1.mp3", true);
+                    isOverPlay() ? "sounds/bg2.mp3" : "sounds/bg1.mp3", true);
             } else {
                 engine::Audio::getInstance().stopBackgroundMusic();
             }
@@ -105,11 +106,17 @@ bool PauseLayer::isOverClassicScene() const {
     return ClassicEntry::isClassicScene(getParent());
 }
 
+bool PauseLayer::isOverPlay() const {
+    return isOverClassicScene() || dynamic_cast<passmode::GameScene*>(getParent()) != nullptr;
+}
+
 void PauseLayer::exitScreen() {
     engine::Node* parent = getParent();
     if (ClassicEntry::isClassicScene(parent)) {
         ClassicEntry::leaveClassicScene(parent);
     } else if (dynamic_cast<MainScene*>(parent) != nullptr) {
         engine::Director::getInstance().end();
+    } else if (auto* level = dynamic_cast<passmode::GameScene*>(parent)) {
+        level->onBack();
     }
 }

@@ -48,6 +48,8 @@ public:
 
 private:
     bool isOverClassicScene() const;
+    // Over a screen where a game is played (the classic or the level scene): its music is bg2.
+    bool isOverPlay() const;
     void exitScreen();
 
     engine::RefPtr<engine::Node> layerButtons;

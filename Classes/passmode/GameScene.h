@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "passmode/LevelBoard.h"
 #include "passmode/LevelMapReader.h"
+#include "passmode/LevelState.h"
 
 namespace engine {
 class AnimationManager;
@@ -85,6 +86,9 @@ public:
     void onClearEnd(Candy* piece, int combo);
     bool removeXR(int x, int y);
     void removeStep();
+    // The quit request of the pause dialog: after the first move the quit confirmation asks
+    // first; before it the level map comes back at once.
+    void onBack();
 
     // The HUD.
     void showScore(int x, int y, int type, int value);
@@ -157,6 +161,7 @@ private:
     int selectedPowerUp = 0;
     int lastLandingCombo = 0;
     int movesEnded = 0;
+    LevelState levelState;
     // Counted so a blast or a fall that frees the piece cannot leave the touch holding it.
     engine::RefPtr<Candy> touchedCandy;
 
