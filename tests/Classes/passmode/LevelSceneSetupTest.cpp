@@ -76,6 +76,10 @@ TEST_F(LevelSceneSetupTest, TheBoardSlidesInAndTheIntroBannerShowsTheTargets) {
     const engine::Size window = engine::Director::getInstance().getWinSize();
     EXPECT_GT(scene->getBottomLayer()->getPositionX(), window.width / 2 + 140) << "from x = 320";
     EXPECT_FALSE(scene->isInputEnabled());
+    EXPECT_EQ(audio().getBackgroundMusicFile(), "sounds/bg2.mp3");
+    EXPECT_TRUE(audio().isBackgroundMusicLooping());
+    ASSERT_FALSE(java.messages.empty());
+    EXPECT_NE(java.messages.back().find("loadScreenAd"), std::string::npos) << java.messages.back();
     driver.stepSeconds(0.5);
     EXPECT_FLOAT_EQ(scene->getBottomLayer()->getPositionX(), window.width / 2);
     EXPECT_FLOAT_EQ(scene->getGameLayer()->getPositionX(), window.width / 2);
