@@ -27,6 +27,9 @@ if [ "${1:-}" = "--inside" ]; then
     done
     xdotool windowfocus --sync "$window"
     click 40 92 # settings
+    # The dialog pops in over 0.3 s of game time; a loaded machine (the sanitizer tree beside other
+    # suites) draws few frames a second, so give its buttons time to reach their places.
+    sleep 2
     case $case in
         escape)
             click 100 310 # sound
