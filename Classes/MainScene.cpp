@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "AppDelegate.h"
+#include "CheckinLayer.h"
 #include "ClassicEntry.h"
 #include "DialogButtons.h"
+#include "EditBoxDialog.h"
 #include "GameData.h"
 #include "LocalizedString.h"
 #include "MessageBridge.h"
+#include "OnlineService.h"
 #include "PauseLayer.h"
 #include "SceneFile.h"
 #include "SceneMember.h"
@@ -18,10 +21,12 @@
 #include "engine/director/Director.h"
 #include "engine/labels/Label.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
+#include "engine/store/UserDefault.h"
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
@@ -36,6 +41,9 @@ constexpr float kBannerHeight = 55;
 constexpr int kBannerZOrder = 1000;
 constexpr int kStarsZOrder = 1;
 constexpr float kToastSeconds = 1;
+// The invitation codes are offered once the player has come this far in either mode.
+constexpr int kInviteAfterClassicStage = 2;
+constexpr int kInviteFromLevel = 4;
 
 void logEvent(const char* name) {
     if (g_pAnalytics != nullptr) {
@@ -75,8 +83,34 @@ void MainScene::onEnter() {
     }
     if (menu) {
         if (engine::Node* inviteItem = menu->getChildByTag(kTagInviteCodeAgain)) {
-            inviteItem->setVisible(false);
+            inviteItem->setVisible(OnlineService::isAvailable() && invitationEarned());
         }
+    }
+    offerCheckin();
+}
+
+bool MainScene::invitationEarned() const {
+    return GameData::getInstance()->getMaxLevel() > kInviteAfterClassicStage ||
+           passmode::PassGameData::getInstance()->getMaxLevel() >= kInviteFromLevel;
+}
+
+void MainScene::offerCheckin() {
+    if (!OnlineService::isAvailable()) {
+        return;
+    }
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    int today = CheckinLayer::dateCode(static_cast<std::int64_t>(engine::platform::wallClock()));
+    if (today <= store.getIntegerForKey(CheckinLayer::kDateKey, 0) ||
+        today == store.getIntegerForKey(kCheckinOfferedKey, 0)) {
+        return;
+    }
+    store.setIntegerForKey(kCheckinOfferedKey, today);
+    onShowCheckinLayer(this);
+}
+
+void MainScene::onShowCheckinLayer(engine::Node* node) {
+    if (node != nullptr) {
+        node->addChild(CheckinLayer::getLayer(), kDialogZOrder);
     }
 }
 
@@ -169,12 +203,15 @@ void MainScene::onMenuClicked(engine::Ref* sender) {
         case kTagRate:
             MessageBridge::sendMessage("startRate");
             break;
+        case kTagInviteCode:
+        case kTagInviteCodeAgain:
+            addChild(EditBoxDialog::getLayer(), kDialogZOrder);
+            break;
         case kTagSettings:
             addChild(PauseLayer::getLayer(), kDialogZOrder);
             break;
         default:
-            // The invitation-code entries (3, 8) and the second level-map entry (9) open
-            // screens still to come; so far they only click.
+            // The second level-map entry (9) opens a screen still to come; so far it only clicks.
             break;
     }
 }

@@ -19,8 +19,10 @@ class Sprite;
 
 // The main menu, the first screen of the app: it starts the two modes, opens the settings,
 // toggles the full-lives reminder, sends the player to the Java side's feedback, more-games
-// and rating pages, and shows the help panel. A full-screen layer (not modal) made from
-// "MainScene.ccbi"; the back key ends the app. Main thread only.
+// and rating pages, and shows the help panel. With the web service at hand it also opens the
+// invitation codes (item 8, once the player has played a little) and, once a day, the check-in. A
+// full-screen layer (not modal) made from "MainScene.ccbi"; the back key ends the app. Main thread
+// only.
 class MainScene : public engine::Layer, public SceneFileOwner {
 public:
     // Item tags of "menu" and "menuBottom".
@@ -63,12 +65,23 @@ public:
     // The reminder item's pictures follow the stored reminder setting.
     void updateNotifyButtonState();
 
+    // Adds the daily check-in dialog to `node` at the dialogs' z-order.
+    void onShowCheckinLayer(engine::Node* node);
+
     void showToast(const std::string& text, float seconds);
     void onToastDismiss(engine::Node* node);
 
     bool isBottomMenuVisible() const { return bottomMenuVisible; }
 
+    // The device's date of the last day the check-in was offered on entering the menu.
+    static constexpr const char* kCheckinOfferedKey = "checkin_offered";
+
 private:
+    // Once a device day, while the service's day may still be open, entering the menu opens the
+    // check-in dialog.
+    void offerCheckin();
+    bool invitationEarned() const;
+
     engine::RefPtr<engine::Menu> menu;
     engine::RefPtr<engine::Menu> menuBottom;
     engine::RefPtr<engine::Layer> layerHelp;

@@ -39,7 +39,11 @@ TOP_LEVEL = {
     "harness": {"engine", "Classes"},
     "desktop": {"engine", "Classes", "jni"},
     "tools": {"engine", "Classes", "harness"},
+    "service": set(),
 }
+# Single files of another folder that a folder may include: the reply formats the game reads its
+# web service's replies by.
+SHARED_FILES = {"Classes": {"service/ReplyFormat.h"}}
 # Folders that may use SDL directly: the back end, and the asset generator (a program of its
 # own that draws with SDL2_ttf and uses none of the engine's drawing).
 SDL_ALLOWED = ("engine/sdl/", "tools/assetgen/")
@@ -99,6 +103,8 @@ def check_include(root, source, bracket, name):
     if target is None:
         return "no such file in the tree"
     here, there = top_folder(source), top_folder(target)
+    if target in SHARED_FILES.get(here, set()):
+        return None
     if here != there and there not in TOP_LEVEL[here]:
         return f"{here}/ may not include {there}/"
     if here == "engine" and there == "engine":

@@ -122,6 +122,10 @@ std::vector<Picture> makeTextPictures() {
     addWorded(list, "text/shop_thunder.png", {"Thunder ×3", "闪电 ×3"}, goodsName, inUiSheet);
     addWorded(list, "text/shop_bomb.png", {"Bomb ×3", "炸弹 ×3"}, goodsName, inUiSheet);
     addWorded(list, "text/shop_colorful.png", {"Rainbow ×3", "彩虹糖 ×3"}, goodsName, inUiSheet);
+    addWorded(list, "text/checkin_title.png", {"Daily Reward", "每日签到"},
+              praiseOf(kSunny, 220, 48), inUiSheet);
+    addWorded(list, "text/invite_title.png", {"Invite Friends", "邀请好友"},
+              praiseOf(kOcean, 220, 48), inUiSheet);
     return list;
 }
 

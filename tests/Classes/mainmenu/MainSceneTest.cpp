@@ -119,14 +119,15 @@ TEST_F(MainSceneTest, EveryMenuTagDoesWhatItsEntryPromises) {
         int tag;
         Strings messages;
         Strings events;
+        std::size_t opens = 0;  // dialogs added to the menu
     };
     const Case cases[] = {
         {0, {}, {"startModeAdventure"}},
         {1, {message("startFeedback")}, {"startFeedback"}},
         {2, {message("startExchangeAd")}, {"startExchangeAd"}},
-        {3, {}, {}},
+        {3, {}, {}, 1},
         {7, {message("startRate")}, {}},
-        {8, {}, {}},
+        {8, {}, {}, 1},
         {9, {}, {}},
         {11, {}, {}},
         {-1, {}, {}},
@@ -146,7 +147,7 @@ TEST_F(MainSceneTest, EveryMenuTagDoesWhatItsEntryPromises) {
         EXPECT_EQ(eventNames(), c.events) << "tag " << c.tag;
         EXPECT_EQ(audio().effectsPlayed(), Strings{"sounds/button_click.wav"}) << "tag " << c.tag;
         EXPECT_EQ(runningScene(), scene) << "tag " << c.tag << " stays on the menu";
-        EXPECT_EQ(menu->getChildrenCount(), childrenBefore) << "tag " << c.tag << " opens nothing";
+        EXPECT_EQ(menu->getChildrenCount(), childrenBefore + c.opens) << "tag " << c.tag;
         EXPECT_EQ(toastsUnder(scene), Strings{}) << "tag " << c.tag;
     }
 }
