@@ -185,8 +185,7 @@ void CheckinLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRespo
 void CheckinLayer::claimReward(int date) {
     GameData::getInstance()->addPropCount(kReward);
     engine::UserDefault::getInstance().setIntegerForKey(kDateKey, date);
-    showToast(formatted(LocalizedString("checkin_success", nullptr), kReward),
-              kToastSeconds);
+    showToast(formatted(LocalizedString("checkin_success", nullptr), kReward), kToastSeconds);
     CoinDisplay::refreshRunningScene();
 }
 

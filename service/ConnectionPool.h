@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "service/RewardStore.h"
+
 namespace reward {
 
 // A fixed set of database connections shared by the request threads: `lease` waits for a free
@@ -49,6 +51,24 @@ private:
     std::mutex mutex;
     std::condition_variable available;
     std::vector<std::unique_ptr<Connection>> idle;
+};
+
+// A store whose every operation is one call on a leased connection, which does the SQL.
+template <typename Connection>
+class PooledRewardStore : public RewardStore {
+public:
+    bool insertCode(const std::string& code, const std::string& app, std::int64_t now) override {
+        auto connection = pool.lease();
+        return connection->insertCode(code, app, now);
+    }
+    bool redeem(const std::string& code, const std::string& app, std::int64_t cap,
+                std::int64_t now) override {
+        auto connection = pool.lease();
+        return connection->redeem(code, app, cap, now);
+    }
+
+protected:
+    ConnectionPool<Connection> pool;
 };
 
 }  // namespace reward

@@ -119,16 +119,4 @@ PostgresRewardStore::PostgresRewardStore(const std::string& conninfo, int connec
 
 PostgresRewardStore::~PostgresRewardStore() = default;
 
-bool PostgresRewardStore::insertCode(const std::string& code, const std::string& app,
-                                     std::int64_t now) {
-    auto connection = pool.lease();
-    return connection->insertCode(code, app, now);
-}
-
-bool PostgresRewardStore::redeem(const std::string& code, const std::string& app, std::int64_t cap,
-                                 std::int64_t now) {
-    auto connection = pool.lease();
-    return connection->redeem(code, app, cap, now);
-}
-
 }  // namespace reward

@@ -127,16 +127,4 @@ SqliteRewardStore::SqliteRewardStore(const std::string& folder, int connections)
 
 SqliteRewardStore::~SqliteRewardStore() = default;
 
-bool SqliteRewardStore::insertCode(const std::string& code, const std::string& app,
-                                   std::int64_t now) {
-    auto connection = pool.lease();
-    return connection->insertCode(code, app, now);
-}
-
-bool SqliteRewardStore::redeem(const std::string& code, const std::string& app, std::int64_t cap,
-                               std::int64_t now) {
-    auto connection = pool.lease();
-    return connection->redeem(code, app, cap, now);
-}
-
 }  // namespace reward

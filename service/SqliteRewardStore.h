@@ -4,7 +4,6 @@
 #include <string>
 
 #include "service/ConnectionPool.h"
-#include "service/RewardStore.h"
 
 namespace reward {
 
@@ -14,20 +13,13 @@ class SqliteConnection;
 // start. WAL mode lets readers go on while one writer commits; several processes may share
 // the file. A commit survives the process being killed (not the machine losing power: the
 // log is synced at checkpoints only).
-class SqliteRewardStore : public RewardStore {
+class SqliteRewardStore : public PooledRewardStore<SqliteConnection> {
 public:
     // Throws StoreError when the folder or file cannot be made or opened.
     SqliteRewardStore(const std::string& folder, int connections);
     ~SqliteRewardStore() override;
 
-    bool insertCode(const std::string& code, const std::string& app, std::int64_t now) override;
-    bool redeem(const std::string& code, const std::string& app, std::int64_t cap,
-                std::int64_t now) override;
-
     static constexpr const char* kFileName = "rewards.sqlite";
-
-private:
-    ConnectionPool<SqliteConnection> pool;
 };
 
 }  // namespace reward

@@ -18,14 +18,7 @@ constexpr std::int64_t kDay = 24 * 60 * 60;
 
 class CheckinLayerTest : public OnlineDialogTest {
 protected:
-    CheckinLayer* openDialog() {
-        scene = runPlainScene();
-        CheckinLayer* dialog = CheckinLayer::getLayer();
-        EXPECT_NE(dialog, nullptr);
-        scene->addChild(dialog, 50);
-        driver.stepFrames(1);
-        return dialog;
-    }
+    CheckinLayer* openDialog() { return openOverPlainScene<CheckinLayer>(); }
 
     engine::ControlButton* checkinButton(CheckinLayer* dialog) {
         return findNamedAs<engine::ControlButton>(dialog, "checkin");
@@ -44,9 +37,7 @@ protected:
     static std::string paidText() {
         return formatted(text("checkin_success").c_str(), CheckinLayer::kReward);
     }
-    Strings toasts() { return toastsUnder(scene); }
-
-    engine::Scene* scene = nullptr;
+    std::vector<std::string> toasts() { return toastsUnder(scene); }
 };
 
 TEST_F(CheckinLayerTest, TheFirstCheckInOfADayPaysFiveCoinsAndTheSecondNothing) {

@@ -18,14 +18,7 @@ const std::string kCreate = "/coupon.php?action=create&app=org.quillfen.jellyrun
 
 class EditBoxDialogTest : public OnlineDialogTest {
 protected:
-    EditBoxDialog* openDialog() {
-        scene = runPlainScene();
-        EditBoxDialog* dialog = EditBoxDialog::getLayer();
-        EXPECT_NE(dialog, nullptr);
-        scene->addChild(dialog, 50);
-        driver.stepFrames(1);
-        return dialog;
-    }
+    EditBoxDialog* openDialog() { return openOverPlainScene<EditBoxDialog>(); }
 
     // Opens the dialog and waits until its own code has come (or not).
     EditBoxDialog* openAndSettle() {
@@ -59,10 +52,8 @@ protected:
     static std::string text(const char* key) { return LocalizedString(key, nullptr); }
     static std::string shown(const std::string& value) { return text("code_promote") + value; }
     static std::string storedCode() { return store().getStringForKey(EditBoxDialog::kCodeKey, ""); }
-    Strings toasts() { return toastsUnder(scene); }
+    std::vector<std::string> toasts() { return toastsUnder(scene); }
     bool isOpen(EditBoxDialog* dialog) const { return dialog->getParent() == scene; }
-
-    engine::Scene* scene = nullptr;
 };
 
 TEST_F(EditBoxDialogTest, TheOwnCodeIsFetchedOnceAndKept) {

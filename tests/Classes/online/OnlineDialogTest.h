@@ -76,9 +76,21 @@ protected:
         return true;
     }
 
+    // A dialog of `Dialog`'s kind over a plain screen (`scene`), on stage for one frame.
+    template <typename Dialog>
+    Dialog* openOverPlainScene() {
+        scene = runPlainScene();
+        Dialog* dialog = Dialog::getLayer();
+        EXPECT_NE(dialog, nullptr);
+        scene->addChild(dialog, 50);
+        driver.stepFrames(1);
+        return dialog;
+    }
+
     static int coins() { return GameData::getInstance()->getPropCount(); }
     static engine::UserDefault& store() { return engine::UserDefault::getInstance(); }
 
+    engine::Scene* scene = nullptr;
     std::unique_ptr<testsupport::ServiceProcess> service;
     std::string serviceFolder;
 };
