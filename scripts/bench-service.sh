@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures jellyrun-service on this machine: check-in and redemption with 64 concurrent clients on
-# loopback, on SQLite and then on a scratch PostgreSQL server with durable commits, each run
-# bounded to REQUESTS requests (default 200000) and 20 s: scripts/bench-service.sh [REQUESTS]
+# loopback (one database connection each), on SQLite and then on a scratch PostgreSQL server with
+# durable commits, each run bounded to REQUESTS requests (default 200000) and 20 s:
+#   scripts/bench-service.sh [REQUESTS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 requests=${1:-200000}
@@ -13,7 +14,7 @@ trap stop_service EXIT
 
 # Both loads on a service with the given store options.
 measure() {
-    start_service --rate-limit 0 --cap 1000000000 "$@"
+    start_service --rate-limit 0 --cap 1000000000 --connections 64 "$@"
     for mode in checkin redeem; do
         build/bench/service/jellyrun-service-load --port "$service_port" --mode "$mode" \
             --clients 64 --requests "$requests" --seconds 20

@@ -47,7 +47,7 @@ const char* serviceUsage() {
            "  --trusted-proxy ADDR   a load balancer at ADDR names the client in "
            "X-Forwarded-For\n"
            "  --threads N            request threads; default 64\n"
-           "  --connections N        database connections; default 8\n"
+           "  --connections N        database connections; default 16\n"
            "  --help                 this text\n"
            "Once listening it prints \"listening on HOST:PORT\"; SIGTERM or SIGINT stops it.\n";
 }

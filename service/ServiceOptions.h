@@ -19,7 +19,7 @@ struct ServiceOptions {
     std::int64_t rateLimit = 120;
     std::string trustedProxy;
     int threads = 64;
-    int connections = 8;
+    int connections = 16;
     bool help = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "service/RewardSql.h"
@@ -80,13 +81,15 @@ Database openWithSchema(const std::string& path) {
 
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const std::string& path)
-        : db(openWithSchema(path)),
+    SqliteConnection(const std::string& path, std::mutex& writer)
+        : writer(writer),
+          db(openWithSchema(path)),
           insert(db.get(), sql::kInsertCode),
           count(db.get(), sql::kCountRedemption),
           log(db.get(), sql::kLogRedemption) {}
 
     bool insertCode(const std::string& code, const std::string& app, std::int64_t now) {
+        std::lock_guard<std::mutex> turn(writer);
         return insert.run({code, app, std::to_string(now)}) == 1;
     }
 
@@ -94,6 +97,7 @@ public:
                 std::int64_t now) {
         // Immediate: the write lock is taken at the start, so the count and the log row land
         // together or not at all.
+        std::lock_guard<std::mutex> turn(writer);
         execute(db.get(), "BEGIN IMMEDIATE");
         try {
             bool counted = count.run({code, app, std::to_string(cap)}) == 1 &&
@@ -107,7 +111,10 @@ public:
     }
 
 private:
-    Database db;  // first: the statements are finalized before it closes
+    // SQLite has one writer at a time; this process's writers queue here instead of in SQLite's
+    // busy handler, whose growing sleeps would stretch the waits.
+    std::mutex& writer;
+    Database db;  // before the statements, which are finalized before it closes
     Statement insert;
     Statement count;
     Statement log;
@@ -121,7 +128,7 @@ SqliteRewardStore::SqliteRewardStore(const std::string& folder, int connections)
     }
     std::string path = (std::filesystem::path(folder) / kFileName).string();
     for (int i = 0; i < connections; ++i) {
-        pool.add(std::make_unique<SqliteConnection>(path));
+        pool.add(std::make_unique<SqliteConnection>(path, writer));
     }
 }
 

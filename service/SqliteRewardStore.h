@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "service/ConnectionPool.h"
@@ -20,6 +21,9 @@ public:
     ~SqliteRewardStore() override;
 
     static constexpr const char* kFileName = "rewards.sqlite";
+
+private:
+    std::mutex writer;  // shared by the connections
 };
 
 }  // namespace reward

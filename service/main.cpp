@@ -1,6 +1,7 @@
 // jellyrun-service: the game's web service for the daily check-in and invitation codes.
 #include <httplib.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -65,6 +66,15 @@ int main(int argc, char** argv) {
     reward::RewardRoutes routes(*options, *store);
     routes.installOn(server);
 
+    // The library listens with a backlog of 5, too few for a burst of new connections: the
+    // socket is kept here and listened on again with the system's largest backlog once bound.
+    int listening = -1;
+    server.set_socket_options([&listening](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = socket;
+    });
+
     int port = options->port;
     if (port == 0) {
         port = server.bind_to_any_port(options->host);
@@ -76,6 +86,7 @@ int main(int argc, char** argv) {
                      options->port);
         return 1;
     }
+    listen(listening, SOMAXCONN);
     std::printf("listening on %s:%d\n", options->host.c_str(), port);
     std::fflush(stdout);
 
