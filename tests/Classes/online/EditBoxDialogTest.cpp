@@ -58,8 +58,12 @@ protected:
 
 TEST_F(EditBoxDialogTest, TheOwnCodeIsFetchedOnceAndKept) {
     startService();
-    EditBoxDialog* dialog = openDialog();
+    scene = runPlainScene();
+    // Before any frame: the reply can be handled in the very next one.
+    EditBoxDialog* dialog = EditBoxDialog::getLayer();
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(codeLabel(dialog), shown(text("code_get_loading")));
+    scene->addChild(dialog, 50);
     ASSERT_TRUE(waitForReplies());
     const std::string code = storedCode();
     EXPECT_TRUE(reward::isCodeShape(code)) << code;
