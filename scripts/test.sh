@@ -3,7 +3,8 @@
 # formatting and the include rules.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+# A machine shared with other builds says how many at once through the build's own setting.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 scripts/check-format.sh
 scripts/check-includes.py
