@@ -5,12 +5,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/ServiceProcess.h"
 
 enum class Backend { Sqlite, Postgres };
+
+// Test names and failures say which back end, not the enum's bytes.
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
 
 // One empty store per test on the back end of the test's parameter: a temporary folder for
 // SQLite, a fresh database on the PostgreSQL server that scripts/with-postgres.sh started
