@@ -1,5 +1,6 @@
 #include "passmode/AddHeartLayer.h"
 
+#include "AnalyticsEvent.h"
 #include "DialogButtons.h"
 #include "LocalizedString.h"
 #include "SceneFile.h"

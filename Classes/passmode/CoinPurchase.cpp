@@ -1,9 +1,7 @@
 #include "passmode/CoinPurchase.h"
 
-#include "AppDelegate.h"
 #include "CoinDisplay.h"
 #include "NoCoinsLayout.h"
-#include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/analytics/AnalyticsStubs.h"
 #include "engine/scene/Node.h"
 #include "passmode/PassGameData.h"
@@ -26,13 +24,6 @@ void CoinPurchase::pay(const engine::Node* dialog, int price, const char* item, 
     PassGameData::getInstance()->addCoinsCount(-price);
     engine::AnalyticsStubs::onItemPurchase(item, quantity, price);
     CoinDisplay::refreshAbove(dialog);
-}
-
-void sendAnalyticsEvent(const std::string& name,
-                        const std::map<std::string, std::string>& parameters) {
-    if (g_pAnalytics != nullptr) {
-        g_pAnalytics->logEvent(name, parameters);
-    }
 }
 
 }  // namespace passmode

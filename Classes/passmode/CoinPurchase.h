@@ -1,8 +1,5 @@
 #pragma once
 
-#include <map>
-#include <string>
-
 namespace engine {
 class Node;
 }
@@ -19,9 +16,5 @@ public:
     // and shows the new balance on every coin display above `dialog`.
     static void pay(const engine::Node* dialog, int price, const char* item, int quantity);
 };
-
-// Sends a named event with its parameters to the game's analytics plugin, when there is one.
-void sendAnalyticsEvent(const std::string& name,
-                        const std::map<std::string, std::string>& parameters);
 
 }  // namespace passmode

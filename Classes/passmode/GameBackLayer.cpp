@@ -1,5 +1,6 @@
 #include "passmode/GameBackLayer.h"
 
+#include "AnalyticsEvent.h"
 #include "DialogButtons.h"
 #include "SceneFile.h"
 #include "SceneMember.h"

@@ -1,5 +1,6 @@
 #include "passmode/GameWinLayer.h"
 
+#include "AnalyticsEvent.h"
 #include "CoinDisplay.h"
 #include "DialogButtons.h"
 #include "GameSound.h"
@@ -14,7 +15,6 @@
 #include "engine/analytics/AnalyticsStubs.h"
 #include "engine/labels/Label.h"
 #include "engine/particles/ParticleSystem.h"
-#include "passmode/CoinPurchase.h"
 #include "passmode/LevelItem.h"
 #include "passmode/LevelScreens.h"
 #include "passmode/PassGameData.h"
