@@ -1,6 +1,7 @@
 // `jellyrun-levelplay`: pictures of a level of the level mode, drawn by the game's software
-// renderer headless: at its intro banner, in play after a few moves, and with pieces falling,
-// in English and in Chinese. The candies come from a fixed seed, so every run draws the same.
+// renderer headless: at its intro banner, in play after a few moves, with pieces falling, and
+// under the dialogs that close it (win, fail, out of moves, quit, shop), in English and in
+// Chinese. The candies come from a fixed seed, so every run draws the same.
 //
 //     jellyrun-levelplay DIR [--window WxH] [--level N] [--resources DIR]
 
@@ -11,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "DialogPictures.h"
 #include "engine/platform/Platform.h"
 #include "harness/HeadlessGame.h"
 #include "harness/LevelRun.h"
@@ -92,7 +94,9 @@ bool renderLanguage(const Settings& settings, const std::string& language) {
     if (tapLargestGroup(driver)) {
         driver.stepFrames(kFramesIntoTheFall);
     }
-    return save(game, folder + "/level-falling.png") && ok;
+    ok = save(game, folder + "/level-falling.png") && ok;
+    harness::waitForStillBoard(driver);
+    return saveDialogPictures(game, driver, folder) && ok;
 }
 
 }  // namespace
