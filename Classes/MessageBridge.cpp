@@ -2,7 +2,6 @@
 
 #include <jansson.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -147,7 +146,7 @@ void MessageBridge::receiveMessage(const std::string& json) {
     json_error_t error;
     JsonPtr message(json_loadb(json.data(), json.size(), 0, &error));
     if (!message) {
-        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        engine::logError("error: on line %d: %s", error.line, error.text);
         return;
     }
     const char* name = json_string_value(json_object_get(message.get(), "calling_method_name"));

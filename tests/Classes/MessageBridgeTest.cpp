@@ -13,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -163,9 +164,9 @@ TEST_F(MessageBridgeIncoming, UnknownNameOrNoNameChangesNothing) {
 
 TEST_F(MessageBridgeIncoming, InvalidJsonIsReportedWithItsLine) {
     listen();
-    ::testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     MessageBridge::receiveMessage("{\n\"calling_method_name\": onShared}");
-    std::string output = ::testing::internal::GetCapturedStderr();
+    std::string output = capture.takeErrors();
     EXPECT_EQ(output.rfind("error: on line 2: ", 0), 0u) << output;
     EXPECT_EQ(output.back(), '\n');
     engine::Director::getInstance().stepFrames(2);

@@ -18,6 +18,7 @@
 #include "passmode/GameFailLayer.h"
 #include "passmode/GameWinLayer.h"
 #include "passmode/ShopLayer.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ protected:
 };
 
 TEST_F(BrokenSceneFileTest, AMemberOfTheWrongKindIsLoggedWithItsSourceLineAndStaysNull) {
-    ::testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     PauseLayer* dialog = PauseLayer::getLayer();
-    std::string errors = ::testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     ASSERT_NE(dialog, nullptr) << errors;
 
     int line = lineHolding("Classes/PauseLayer.cpp", "sceneMember(\"lbSound\", lbSound)");
@@ -120,9 +121,9 @@ TEST_F(SceneBindingTest, EveryShippedScreenAndDialogBindsAllItsMembersAndSelecto
         {"ShopLayer", [] { return passmode::ShopLayer::getLayer(); }},
     };
     for (const Case& c : cases) {
-        ::testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         engine::Node* loaded = c.load();
-        std::string errors = ::testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         EXPECT_NE(loaded, nullptr) << c.name;
         EXPECT_EQ(errors, "") << c.name;
     }

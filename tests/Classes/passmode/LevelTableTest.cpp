@@ -8,6 +8,7 @@
 #include "engine/files/FileUtils.h"
 #include "passmode/LevelLayer.h"
 #include "passmode/PassGameData.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ protected:
 
     // What initLevels logs as errors.
     static std::string initLevelsErrors() {
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         passmode::LevelLayer::initLevels();
-        return testing::internal::GetCapturedStderr();
+        return capture.takeErrors();
     }
 
     static int lineCount(const std::string& text) {

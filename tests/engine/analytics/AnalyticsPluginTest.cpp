@@ -9,6 +9,7 @@
 #include "../files/ScratchFolder.h"
 #include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/platform/Platform.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -175,9 +176,9 @@ TEST_F(AnalyticsPluginTest, TextThatIsNotUtf8IsStillLogged) {
 
 TEST_F(AnalyticsPluginTest, UnopenableLogFileIsRefusedWithOneError) {
     AnalyticsPlugin plugin;
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_FALSE(plugin.setLogFile(scratch.file("missing/folder/log.jsonl")));
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_NE(errors.find("missing/folder/log.jsonl"), std::string::npos) << errors;
     plugin.logEvent("still recorded");
     EXPECT_EQ(plugin.recordedEvents().size(), 1u);

@@ -7,6 +7,7 @@
 
 #include "ScratchFolder.h"
 #include "engine/files/FileUtils.h"
+#include "support/LogCapture.h"
 #include "support/TextLines.h"
 
 namespace {
@@ -104,18 +105,18 @@ TEST_F(FileUtilsTest, LookupTableThatCannotBeUsedKeepsTheCurrentOne) {
     ASSERT_TRUE(files.loadFilenameLookupDictionaryFromFile("fileLookup.plist"));
     for (const char* bad : {"plists/lookup_version2.plist", "plists/lookup_without_table.plist",
                             "plists/unclosed.plist", "no_such_table.plist"}) {
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         EXPECT_FALSE(files.loadFilenameLookupDictionaryFromFile(bad)) << bad;
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         EXPECT_NE(errors.find(bad), std::string::npos) << errors;
         EXPECT_EQ(files.lookupFilename("Main.ccbi"), "Main.json") << bad;
     }
 }
 
 TEST_F(FileUtilsTest, MissingFileReadsEmptyWithOneErrorLine) {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_TRUE(files.getDataFromFile("nothing/here.png").empty());
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 1) << errors;
     EXPECT_NE(errors.find("nothing/here.png"), std::string::npos) << errors;
 }
@@ -134,9 +135,9 @@ TEST_F(FileUtilsTest, WrittenBytesReadBackExactlyAndReplaceTheOldFile) {
 
 TEST_F(FileUtilsTest, WriteIntoAMissingFolderFailsWithAnError) {
     ScratchFolder scratch;
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_FALSE(files.writeStringToFile("x", scratch.file("no/such/folder/file.txt")));
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 1) << errors;
 }
 

@@ -6,6 +6,7 @@
 #include "ScratchFolder.h"
 #include "engine/files/FileUtils.h"
 #include "engine/files/PropertyList.h"
+#include "support/LogCapture.h"
 #include "support/TextLines.h"
 
 namespace {
@@ -59,10 +60,10 @@ TEST_F(PropertyListTest, ArrayRootReadsAsAVectorAndNotAsAMap) {
     ValueVector vector = files.getValueVectorFromFile("array_root.plist");
     EXPECT_EQ(vector, (ValueVector{Value("first"), Value(2)}));
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_TRUE(files.getValueMapFromFile("array_root.plist").empty());
     EXPECT_TRUE(files.getValueVectorFromFile("every_type.plist").empty());
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 2) << errors;
 }
 
@@ -71,9 +72,9 @@ TEST_F(PropertyListTest, BrokenFilesReadEmptyWithOneErrorNamingTheFile) {
                             "key_without_value.plist", "unknown_element.plist", "two_roots.plist",
                             "bad_data.plist",          "empty.plist",           "missing.plist"};
     for (const char* name : broken) {
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         ValueMap map = files.getValueMapFromFile(name);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         EXPECT_TRUE(map.empty()) << name;
         EXPECT_EQ(countLines(errors), 1) << name << ": " << errors;
         EXPECT_NE(errors.find(name), std::string::npos) << errors;
@@ -89,9 +90,9 @@ TEST_F(PropertyListTest, DeepNestingIsRefusedWithoutCrashing) {
         text += "</array>";
     }
     text += "</plist>";
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     Value value = PropertyList::parse(text.data(), text.size(), "deep");
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_TRUE(value.isNull());
     EXPECT_NE(errors.find("deep"), std::string::npos) << errors;
 }

@@ -27,6 +27,7 @@
 #include "engine/tilemap/TMXMapInfo.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "support/HeadlessEngineTest.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -80,10 +81,10 @@ protected:
         for (const Input& input : inputs) {
             std::string file = std::string(folder) + "/" + input.file;
             SCOPED_TRACE(file);
-            testing::internal::CaptureStderr();
+            testsupport::LogCapture capture;
             bool accepted = read(file);
             draw();
-            std::string errors = testing::internal::GetCapturedStderr();
+            std::string errors = capture.takeErrors();
             EXPECT_EQ(accepted, input.outcome != Outcome::Refused);
             if (input.outcome == Outcome::Loads) {
                 EXPECT_EQ(errors, "");
@@ -212,14 +213,14 @@ TEST_F(MalformedInputTest, CharacterMapReader) {
     for (const CharMap& c : cases) {
         SCOPED_TRACE(testing::Message() << c.picture << " " << c.itemWidth << "x" << c.itemHeight
                                         << " from " << c.startChar);
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         engine::Label* label = engine::Label::createWithCharMap(
             "0123\xff\xfe", c.picture, c.itemWidth, c.itemHeight, c.startChar);
         if (label != nullptr) {
             scene->addChild(label);
         }
         draw();
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         bool control = c.error[0] == '\0';
         EXPECT_EQ(label != nullptr, control);
         if (!control) {

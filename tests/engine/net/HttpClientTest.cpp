@@ -14,6 +14,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/PercentEncode.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -120,10 +121,10 @@ protected:
 
     Reply fetch(const std::string& url) {
         std::optional<Reply> reply;
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         send(url, "t", reply);
         bool arrived = pumpMainThreadUntil([&] { return reply.has_value(); });
-        testing::internal::GetCapturedStderr();
+        capture.takeErrors();
         EXPECT_TRUE(arrived) << "no reply from " << url;
         return reply.value_or(Reply{});
     }
@@ -188,10 +189,10 @@ TEST_F(HttpClientTest, EveryReplyButACompleteSmallOneIsAFailure) {
 
 TEST_F(HttpClientTest, FailureIsLoggedOnOneLineNamingTheUrl) {
     std::optional<Reply> reply;
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     send(server.url("/missing"), "t", reply);
     ASSERT_TRUE(pumpMainThreadUntil([&] { return reply.has_value(); }));
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_NE(errors.find(server.url("/missing")), std::string::npos) << errors;
     EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
 }
@@ -340,9 +341,9 @@ TEST(HttpClientExitTest, ExitWithARequestInFlightEndsCleanly) {
 }
 
 TEST_F(HttpClientTest, NullRequestIsRefused) {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_FALSE(HttpClient::getInstance().send(nullptr));
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_NE(errors, "");
 }
 

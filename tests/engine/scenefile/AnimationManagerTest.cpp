@@ -3,6 +3,7 @@
 #include "SceneFileFixture.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCapture.h"
 
 namespace scenefiletest {
 namespace {
@@ -141,10 +142,9 @@ TEST_F(AnimationManagerTest, AnUnknownTimelineIsOneErrorLineAndChangesNothing) {
     TestDialog* dialog = show("Dialog.ccbi");
     ASSERT_NE(dialog, nullptr);
     manager->runAnimationsForSequenceNamed("show");
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     manager->runAnimationsForSequenceNamed("vanish");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "AnimationManager: no timeline named 'vanish'\n");
+    EXPECT_EQ(capture.takeErrors(), "AnimationManager: no timeline named 'vanish'\n");
     EXPECT_EQ(manager->getRunningSequenceName(), "show");
 }
 

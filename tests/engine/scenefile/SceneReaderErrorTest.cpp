@@ -4,6 +4,7 @@
 
 #include "SceneFileFixture.h"
 #include "engine/base/RefPtr.h"
+#include "support/LogCapture.h"
 
 namespace scenefiletest {
 namespace {
@@ -50,9 +51,9 @@ TEST_F(SceneReaderErrorTest, EachFaultIsOneLineNamingFileNodeAndFault) {
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.file);
         RefPtr<SceneReader> reader(SceneReader::create(makeLibrary()));
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         engine::Node* root = reader->readNodeGraphFromFile(c.file);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         EXPECT_EQ(errors, std::string("scene file '") + c.file + "': " + c.line + "\n");
         EXPECT_EQ(root != nullptr, c.loads);
     }
@@ -60,10 +61,10 @@ TEST_F(SceneReaderErrorTest, EachFaultIsOneLineNamingFileNodeAndFault) {
 
 TEST_F(SceneReaderErrorTest, AWrongKindMemberLeavesTheRestBound) {
     RefPtr<SceneReader> reader(SceneReader::create(makeLibrary()));
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     auto* dialog =
         dynamic_cast<TestDialog*>(reader->readNodeGraphFromFile("errors/WrongKindMember.ccbi"));
-    testing::internal::GetCapturedStderr();
+    capture.takeErrors();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->members.count("title"), 0u);
     EXPECT_EQ(dialog->members.count("icon"), 1u);
@@ -72,9 +73,9 @@ TEST_F(SceneReaderErrorTest, AWrongKindMemberLeavesTheRestBound) {
 
 TEST_F(SceneReaderErrorTest, AFailedLoadCallsNoNodeLoadedCallback) {
     RefPtr<SceneReader> reader(SceneReader::create(makeLibrary()));
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_EQ(reader->readNodeGraphFromFile("errors/UnknownClass.ccbi"), nullptr);
-    testing::internal::GetCapturedStderr();
+    capture.takeErrors();
     // The root was made and its earlier member bound before the fault; it never heard "loaded"
     // and goes away with the frame's pool.
     auto* root = dynamic_cast<TestDialog*>(reader->getRootNode());

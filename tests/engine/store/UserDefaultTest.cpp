@@ -14,6 +14,7 @@
 
 #include "StoreFixture.h"
 #include "engine/files/FileUtils.h"
+#include "support/LogCapture.h"
 #include "support/TextLines.h"
 
 namespace {
@@ -99,10 +100,10 @@ TEST_F(UserDefaultTest, KeyOfAnotherTypeReadsAsTheDefault) {
 }
 
 TEST_F(UserDefaultTest, NullKeyIsRefusedWithAnError) {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     store().setIntegerForKey(nullptr, 3);
     EXPECT_EQ(store().getIntegerForKey(nullptr, 7), 7);
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 2) << errors;
     EXPECT_FALSE(store().hasUnflushedWrites());
 }
@@ -197,9 +198,9 @@ TEST_F(UserDefaultTest, FailedFlushKeepsTheWritesAndReportsThem) {
 
     store().setIntegerForKey("prop", 31);
     store().setIntegerForKey("coins", 4);
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     store().flush();
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 1) << errors;
     EXPECT_TRUE(store().hasUnflushedWrites());
     EXPECT_EQ(store().getIntegerForKey("prop"), 31);
@@ -299,9 +300,9 @@ TEST_F(UserDefaultTest, UnusableFileIsMovedAsideAndTheStoreStartsEmpty) {
         const std::string spoiled = readFile(path);
         writeFile(path + "-journal", "stale journal");
 
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         store().openFile(path);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         EXPECT_EQ(countLines(errors), 1) << errors;
         EXPECT_NE(errors.find(path), std::string::npos) << errors;
 
@@ -324,9 +325,9 @@ TEST_F(UserDefaultTest, SecondBadFileInTheSameSecondGetsItsOwnName) {
     store().shutdown();
     for (int round = 0; round < 2; ++round) {
         writeFile(storePath(), BadStoreFile::randomBytes(5000));
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         store().openFile(storePath());
-        testing::internal::GetCapturedStderr();
+        capture.takeErrors();
         store().shutdown();
     }
     EXPECT_TRUE(fs::exists(storePath() + ".corrupt-1700000000"));
@@ -339,9 +340,9 @@ TEST_F(UserDefaultTest, RowsTheGameCannotHaveWrittenAreSkippedNotFatal) {
     runSql(storePath(),
            "INSERT INTO entries VALUES ('wide', 'int', 5000000000);"
            "INSERT INTO entries VALUES ('mixed', 'int', 'text');");
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     store().openFile(storePath());
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 1) << errors;
     EXPECT_EQ(store().getIntegerForKey("prop"), 12);
     EXPECT_EQ(store().getIntegerForKey("wide", -1), -1);
@@ -358,9 +359,9 @@ TEST_F(UserDefaultTest, FileLockedByAnotherProcessIsLeftAloneAndWritesStayInMemo
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
 
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     store().openFile(storePath());
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 1) << errors;
     EXPECT_FALSE(fs::exists(storePath() + ".corrupt-1700000000")) << "a locked file was moved";
 
@@ -371,9 +372,8 @@ TEST_F(UserDefaultTest, FileLockedByAnotherProcessIsLeftAloneAndWritesStayInMemo
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    testing::internal::CaptureStderr();
     store().shutdown();
-    testing::internal::GetCapturedStderr();
+    capture.takeErrors();
     store().openFile(storePath());
     EXPECT_EQ(store().getIntegerForKey("prop"), 40);
 }

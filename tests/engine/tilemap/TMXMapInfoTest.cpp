@@ -5,6 +5,7 @@
 
 #include "engine/files/FileUtils.h"
 #include "engine/tilemap/TMXMapInfo.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -130,9 +131,9 @@ TEST_F(TMXMapInfoTest, ExternalTilesetIsReadRelativeToTheMapAndItsPictureRelativ
 
 TEST_F(TMXMapInfoTest, MissingFileIsOneErrorLine) {
     TMXMapInfo map;
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_FALSE(map.initWithFile("level/m404.tmx"));
-    std::string error = testing::internal::GetCapturedStderr();
+    std::string error = capture.takeErrors();
     EXPECT_EQ(error, "TMX 'level/m404.tmx': file not found\n");
     EXPECT_TRUE(map.getLayers().empty());
 }

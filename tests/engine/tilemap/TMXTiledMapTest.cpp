@@ -16,6 +16,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "support/HeadlessEngineTest.h"
+#include "support/LogCapture.h"
 #include "support/RecordingRenderer.h"
 
 namespace {
@@ -115,19 +116,19 @@ TEST_F(TMXTiledMapTest, CellsOutsideTheLayerAreRefusedWithOneErrorLine) {
     ASSERT_NE(map, nullptr);
     TMXLayer* ice = map->getLayer("ice");
     for (Vec2 cell : {Vec2(9, 0), Vec2(0, 9), Vec2(-1, 3), Vec2(3, -0.5f)}) {
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         EXPECT_EQ(ice->getTileGIDAt(cell), 0u);
         ice->setTileGID(5, cell);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
         EXPECT_NE(errors.find("TMXLayer 'ice'"), std::string::npos) << errors;
     }
 }
 
 TEST_F(TMXTiledMapTest, MalformedMapGivesNoNode) {
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_EQ(TMXTiledMap::create("level/absent.tmx"), nullptr);
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(errors, "TMX 'level/absent.tmx': file not found\n");
 }
 
