@@ -17,6 +17,7 @@
 #include "SceneTrace.h"
 #include "StartupPictures.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/EngineThread.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
@@ -164,15 +165,19 @@ int main(int argc, char** argv) {
     } else {
         startupPictures.prefetch();
         // The game starts on a helper thread while this one opens the window, which takes about
-        // as long: the window touches only SDL's video and the game only the engine, and the
-        // join hands the engine back to this thread before anything else uses it.
-        std::thread starting([&] { launched = launch(); });
+        // as long: the window touches only SDL's video and the game only the engine. The helper
+        // takes the engine for the launch, and this thread takes it back after the join.
+        std::thread starting([&] {
+            engine::takeEngineThread();
+            launched = launch();
+        });
         window = std::make_unique<engine::sdl::SdlWindow>();
         bool opened = window->open("Jelly Run", options.frameWidth, options.frameHeight);
         if (opened) {
             audio.start();
         }
         starting.join();
+        engine::takeEngineThread();
         if (!opened) {
             return 1;
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/EngineThread.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void AutoreleasePool::add(Ref* object) {
 }
 
 void AutoreleasePool::drain() {
+    checkEngineThread("AutoreleasePool::drain");
     // Releasing may destroy objects whose destructors autorelease others; those wait for the next
     // drain.
     std::vector<Ref*> draining;

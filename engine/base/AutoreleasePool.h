@@ -7,8 +7,8 @@ namespace engine {
 
 class Ref;
 
-// The one pool of the main thread. The director drains it after every frame; tests drain it
-// between steps. Objects autoreleased while draining go into the next drain.
+// The one pool, of the engine's thread (EngineThread.h). The director drains it after every frame;
+// tests drain it between steps. Objects autoreleased while draining go into the next drain.
 class AutoreleasePool {
 public:
     static AutoreleasePool& getInstance();

@@ -6,6 +6,9 @@ namespace engine {
 // An object starts with one reference, owned by whoever created it. `autorelease()` hands that
 // reference to the current frame's pool, which releases it after the frame; `retain()` takes a
 // further reference that the taker must give back with exactly one `release()`.
+// The count is a plain integer, not an atomic: engine objects are made, retained, released and
+// autoreleased only on the engine's thread (EngineThread.h), which debug builds check. Other
+// threads pass plain values and post their work to the MainThreadQueue.
 class Ref {
 public:
     Ref(const Ref&) = delete;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/EngineThread.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/render/Renderer.h"
@@ -165,6 +166,7 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 void Director::stepFrame(double dt) {
+    checkEngineThread("Director::stepFrame");
     inFrame = true;
     applyPendingSceneChange();
     totalTime += dt;

@@ -10,7 +10,9 @@ namespace engine {
 
 // A picture in memory: RGBA8 with straight alpha, rows from the top. A plain value. Decoding goes
 // through the codec the platform back end installs (SDL2_image on desktop); PNG writing is the
-// engine's own, so the same pixels always give the same file. Main thread only.
+// engine's own, so the same pixels always give the same file. Any thread may make, decode and
+// write images of its own (the start-up decodes pictures ahead on helper threads); `setCodec`
+// runs once, on the engine's thread, before any thread decodes.
 class Image {
 public:
     struct Codec {

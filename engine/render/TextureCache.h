@@ -15,7 +15,8 @@ class Image;
 // The textures of the app's picture files, decoded once and shared. Files are found through
 // FileUtils and cached under their full path; pictures made in memory can be cached under a key
 // of the caller's choosing. The cache holds one reference to each texture; callers that keep a
-// texture beyond the current frame retain it. Main thread only.
+// texture beyond the current frame retain it. On the engine's thread only (EngineThread.h); the
+// helper threads of `prefetch` read files and decode plain Images, touching no engine object.
 class TextureCache {
 public:
     static TextureCache& getInstance();
