@@ -10,6 +10,7 @@
 #include "engine/tilemap/TMXLayer.h"
 #include "engine/tilemap/TMXTiledMap.h"
 #include "passmode/LevelMapReader.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -125,9 +126,9 @@ TEST_F(LevelMapReaderTest, CandyTilesPresetTheirCellsAndIceLocksCandiesOnly) {
     drawing.candy = {"cse n"};
     drawing.block = {"    K"};
     drawing.ice = {"IIIIIo", "I"};
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     ASSERT_TRUE(read(drawing));
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(board.pieceAt(0, 8).type, 3);
     EXPECT_EQ(board.pieceAt(0, 8).state, kStateLocked) << "the preset candy is locked";
     EXPECT_EQ(board.pieceAt(1, 8).type, 4);
@@ -200,9 +201,9 @@ TEST_F(LevelMapReaderTest, TheMapGivesTheLockAndObstacleTargetsTheirCounts) {
 TEST_F(LevelMapReaderTest, AMapWithoutItsRequiredLayersIsRefused) {
     LevelMapDrawing drawing;
     drawing.title = fullBoard();
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_FALSE(read(drawing));
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_NE(errors.find("no layer \"start\""), std::string::npos) << errors;
     EXPECT_FALSE(board.isCellOn(4, 4));
 }

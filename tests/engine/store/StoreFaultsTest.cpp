@@ -12,6 +12,7 @@
 #include <string>
 
 #include "StoreFixture.h"
+#include "support/LogCapture.h"
 #include "support/TextLines.h"
 
 namespace {
@@ -76,9 +77,9 @@ TEST_F(StoreFaultsTest, ReadableEntriesOfADamagedFileGoIntoTheFreshOne) {
         c.spoil(bytes);
         writeFile(path, bytes);
 
-        testing::internal::CaptureStderr();
+        testsupport::LogCapture capture;
         store().openFile(path);
-        std::string errors = testing::internal::GetCapturedStderr();
+        std::string errors = capture.takeErrors();
         EXPECT_EQ(countLines(errors), 1) << errors;
 
         std::size_t kept = 0;
@@ -141,9 +142,9 @@ TEST_F(StoreFaultsTest, FirstWriteOnAFullDiskLeavesNoFileBehind) {
     EXPECT_FALSE(fs::exists(path + "-journal"));
     EXPECT_EQ(store().getIntegerForKey("prop"), 12) << "the write stays in memory";
     EXPECT_TRUE(store().hasUnflushedWrites());
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     store().shutdown();
-    testing::internal::GetCapturedStderr();
+    capture.takeErrors();
 }
 
 TEST_F(StoreFaultsTest, StoreRemovedWithItsFolderIsMadeAgainAtTheNextFlush) {
@@ -157,9 +158,9 @@ TEST_F(StoreFaultsTest, StoreRemovedWithItsFolderIsMadeAgainAtTheNextFlush) {
     fs::remove_all(folder);
 
     store().setIntegerForKey("score4", 900);
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     store().flush();
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_EQ(countLines(errors), 1) << errors;
     EXPECT_FALSE(store().hasUnflushedWrites());
     auto rows = rowsOnDisk(path);
