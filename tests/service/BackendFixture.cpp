@@ -25,7 +25,13 @@ std::string adminConninfo() {
     return value ? value : "";
 }
 
-bool runAdmin(const std::string& statement) {
+}  // namespace
+
+std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+bool BackendFixture::runOnServer(const std::string& statement) {
     PgConnection admin(adminConninfo());
     if (!admin.ok()) {
         ADD_FAILURE() << "cannot reach the test PostgreSQL: " << PQerrorMessage(admin.connection);
@@ -40,12 +46,6 @@ bool runAdmin(const std::string& statement) {
     return done;
 }
 
-}  // namespace
-
-std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
-    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
-}
-
 void BackendFixture::SetUp() {
     if (GetParam() == Backend::Sqlite) {
         std::string pattern = (std::filesystem::temp_directory_path() / "jellyrun-service-XXXXXX");
@@ -58,7 +58,7 @@ void BackendFixture::SetUp() {
     }
     static std::atomic<int> counter{0};
     database = "jellyrun_test_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    ASSERT_TRUE(runAdmin("CREATE DATABASE " + database));
+    ASSERT_TRUE(runOnServer("CREATE DATABASE " + database));
     conninfo = adminConninfo() + " dbname=" + database;
 }
 
@@ -67,7 +67,7 @@ void BackendFixture::TearDown() {
         std::filesystem::remove_all(folder);
     }
     if (!database.empty()) {
-        runAdmin("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
+        runOnServer("DROP DATABASE IF EXISTS " + database + " WITH (FORCE)");
     }
 }
 

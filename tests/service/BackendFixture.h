@@ -35,6 +35,8 @@ protected:
     // Rows of `table` in this test's store, read straight from the database.
     std::int64_t countRows(const std::string& table) const;
     std::int64_t redeemedCount(const std::string& code) const;
+    // Runs `statement` on the PostgreSQL server's "postgres" database (as its owner would).
+    static bool runOnServer(const std::string& statement);
 
     std::string folder;
     std::string database;
