@@ -1,11 +1,14 @@
 #include "StartupPictures.h"
 
-#include <fstream>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/BoundedFile.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
 StartupPictures::StartupPictures(std::string listPath) : listPath(std::move(listPath)) {}
@@ -15,10 +18,16 @@ StartupPictures::~StartupPictures() {
 }
 
 void StartupPictures::prefetch() {
-    std::ifstream file(listPath);
-    std::ostringstream text;
-    text << file.rdbuf();
-    lastList = text.str();
+    std::error_code missing;
+    std::string why;
+    if (!std::filesystem::exists(listPath, missing)) {
+        return;  // the first start
+    }
+    if (!engine::readBoundedFile(listPath, engine::filelimit::kList, lastList, why)) {
+        engine::logError("jellyrun: cannot read the start-up picture list '%s': %s",
+                         listPath.c_str(), why.c_str());
+        return;
+    }
     std::vector<std::string> paths;
     std::istringstream lines(lastList);
     for (std::string line; std::getline(lines, line);) {
@@ -43,9 +52,8 @@ void StartupPictures::remember() {
     if (list == lastList) {
         return;
     }
-    std::ofstream file(listPath, std::ios::trunc);
-    file << list;
-    if (!file) {
+    // Written beside and renamed over, so whatever stood at the path (even a pipe) is replaced.
+    if (!engine::FileUtils::getInstance().writeStringToFile(list, listPath)) {
         engine::logError("jellyrun: cannot write the start-up picture list '%s'", listPath.c_str());
     }
 }

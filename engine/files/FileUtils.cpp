@@ -134,34 +134,23 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }
 
-std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename) const {
+std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& filename,
+                                                     std::size_t limit) const {
     std::string path = fullPathForFilename(filename);
     if (path.empty()) {
         logError("FileUtils: '%s' not found under '%s'", filename.c_str(), resourceRoot.c_str());
         return {};
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        logError("FileUtils: cannot open '%s'", path.c_str());
-        return {};
-    }
     std::vector<std::uint8_t> data;
-    std::uint8_t buffer[64 * 1024];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        data.insert(data.end(), buffer, buffer + got);
-    }
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        logError("FileUtils: read error in '%s'", path.c_str());
-        return {};
+    std::string why;
+    if (!readBoundedFile(path, limit, data, why)) {
+        logError("FileUtils: cannot read '%s': %s", path.c_str(), why.c_str());
     }
     return data;
 }
 
-std::string FileUtils::getStringFromFile(const std::string& filename) const {
-    std::vector<std::uint8_t> data = getDataFromFile(filename);
+std::string FileUtils::getStringFromFile(const std::string& filename, std::size_t limit) const {
+    std::vector<std::uint8_t> data = getDataFromFile(filename, limit);
     return std::string(data.begin(), data.end());
 }
 

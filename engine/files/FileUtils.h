@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/BoundedFile.h"
 #include "engine/files/Value.h"
 
 namespace engine {
@@ -33,9 +34,12 @@ public:
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
 
-    // Whole-file reads; empty when the file is missing or unreadable (one error line).
-    std::vector<std::uint8_t> getDataFromFile(const std::string& filename) const;
-    std::string getStringFromFile(const std::string& filename) const;
+    // Whole-file reads; empty when the file is missing, unreadable, not a regular file or larger
+    // than `limit` (one error line naming it and the reason).
+    std::vector<std::uint8_t> getDataFromFile(const std::string& filename,
+                                              std::size_t limit = filelimit::kText) const;
+    std::string getStringFromFile(const std::string& filename,
+                                  std::size_t limit = filelimit::kText) const;
 
     // Property lists (XML); an empty map or vector when the file is missing or malformed.
     ValueMap getValueMapFromFile(const std::string& filename) const;

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/files/BoundedFile.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 
@@ -56,13 +55,10 @@ private:
     void work() {
         for (std::size_t i = next++; i < paths.size() && !stopping; i = next++) {
             Image picture;
-            std::ifstream file(paths[i], std::ios::binary);
-            if (file) {
-                std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                                std::istreambuf_iterator<char>());
-                if (!bytes.empty()) {
-                    picture.initWithData(bytes.data(), bytes.size(), paths[i]);
-                }
+            std::vector<std::uint8_t> bytes;
+            std::string ignored;  // the usual load reports a file it cannot read
+            if (readBoundedFile(paths[i], filelimit::kPicture, bytes, ignored) && !bytes.empty()) {
+                picture.initWithData(bytes.data(), bytes.size(), paths[i]);
             }
             std::lock_guard<std::mutex> lock(mutex);
             pictures[i] = std::move(picture);
@@ -127,7 +123,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     if (prefetched && prefetched->take(fullPath, image)) {
         ++prefetchedTaken;
     } else {
-        std::vector<std::uint8_t> bytes = files.getDataFromFile(fullPath);
+        std::vector<std::uint8_t> bytes = files.getDataFromFile(fullPath, filelimit::kPicture);
         if (!image.initWithData(bytes.data(), bytes.size(), fullPath)) {
             return nullptr;
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/files/BoundedFile.h"
 #include "engine/files/FileUtils.h"
 
 namespace engine::sdl {
@@ -14,6 +15,17 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kChannels = 16;
+
+// The full path of a sound that may be loaded, or "" with `why`: the mixer reads a file whole.
+std::string loadablePath(const std::string& file, std::string& why) {
+    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) {
+        why = "not found";
+    } else if (!checkBoundedFile(path, filelimit::kSound, why)) {
+        path.clear();
+    }
+    return path;
+}
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -56,11 +68,12 @@ Mix_Music* SdlAudio::music(const std::string& file) {
     if (found != tracks.end()) {
         return found->second;
     }
-    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    std::string why;
+    std::string path = loadablePath(file, why);
     Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
     if (loaded == nullptr) {
         logError("SdlAudio: cannot load music '%s': %s", file.c_str(),
-                 path.empty() ? "not found" : Mix_GetError());
+                 path.empty() ? why.c_str() : Mix_GetError());
         return nullptr;
     }
     tracks[file] = loaded;
@@ -72,11 +85,12 @@ Mix_Chunk* SdlAudio::chunk(const std::string& file) {
     if (found != chunks.end()) {
         return found->second;
     }
-    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    std::string why;
+    std::string path = loadablePath(file, why);
     Mix_Chunk* loaded = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
     if (loaded == nullptr) {
         logError("SdlAudio: cannot load effect '%s': %s", file.c_str(),
-                 path.empty() ? "not found" : Mix_GetError());
+                 path.empty() ? why.c_str() : Mix_GetError());
         return nullptr;
     }
     chunks[file] = loaded;

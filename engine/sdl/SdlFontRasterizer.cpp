@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/BoundedFile.h"
 
 namespace engine::sdl {
 
@@ -35,10 +36,14 @@ TTF_Font* SdlFontRasterizer::openFont(const std::string& fontPath, int pixelSize
     if (found != fonts.end()) {
         return found->second;
     }
-    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), pixelSize);
+    std::string why;
+    TTF_Font* font = checkBoundedFile(fontPath, filelimit::kFont, why)
+                         ? TTF_OpenFont(fontPath.c_str(), pixelSize)
+                         : nullptr;
     if (font == nullptr) {
         logError("SdlFontRasterizer: cannot open font '%s' at %d px: %s", fontPath.c_str(),
-                 pixelSize, TTF_GetError());
+                 pixelSize, why.empty() ? TTF_GetError() : why.c_str());
+        fonts[key] = nullptr;  // asked again for every label: one line is enough
         return nullptr;
     }
     fonts[key] = font;

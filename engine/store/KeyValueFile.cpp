@@ -251,6 +251,12 @@ std::unique_ptr<KeyValueFile> KeyValueFile::open(const std::string& path, Entrie
         std::filesystem::create_directories(folder, ignored);
     }
     const bool existed = exists(path);
+    std::error_code ignored;
+    if (existed && !std::filesystem::is_regular_file(path, ignored)) {
+        // A pipe or a device in the store's place is no damaged store: neither read nor moved.
+        logError("key-value store '%s' is not a regular file; not saving", path.c_str());
+        return nullptr;
+    }
     if (existed && ::access(path.c_str(), W_OK) != 0) {
         readReadOnly(path, entries);
         return nullptr;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/sdl/SdlImageCodec.h"
+#include "support/FinishesWithin.h"
 #include "support/HeadlessEngineTest.h"
 
 namespace engine {
@@ -87,6 +89,21 @@ TEST_F(TextureCacheTest, PicturesDecodedAheadAreHandedToTheirOwnFiles) {
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(std::memcmp(late->getTexels(), expected[1].data(), expected[1].size() * 4), 0);
     EXPECT_EQ(cache.getPrefetchedTaken() - takenBefore, 2u);
+}
+
+// The list of pictures to decode ahead comes from a file in the data folder that anyone may
+// have changed: a pipe or an endless device named in it must not hang a helper or the start.
+TEST_F(TextureCacheTest, PicturesDecodedAheadThatAreNoFilesAreSkippedWithoutHanging) {
+    const std::string pipe = scratch.file("pipe.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_TRUE(testsupport::finishesWithin(10, [&] {
+        TextureCache& cache = TextureCache::getInstance();
+        const std::size_t takenBefore = cache.getPrefetchedTaken();
+        cache.prefetch({pipe, "/dev/zero", fullPaths[0]});
+        Texture2D* texture = cache.addImage(name(0));
+        cache.dropPrefetched();
+        return texture != nullptr && cache.getPrefetchedTaken() == takenBefore + 1;
+    }));
 }
 
 TEST_F(TextureCacheTest, LoadedFilesAreListedInTheOrderTheyWereLoaded) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "StoreFixture.h"
+#include "support/FinishesWithin.h"
 #include "support/LogCapture.h"
 #include "support/TextLines.h"
 
@@ -231,6 +232,23 @@ TEST_F(StoreFaultsTest, ReadOnlyStoreWithACrashJournalIsReadInPlace) {
         << "10: no ordinary user; 11: nothing read; 12: the half-done flush was read";
     EXPECT_EQ(readFile(path), before) << "the read-only file was changed or moved";
     EXPECT_EQ(readFile(path + "-journal"), journal);
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1700000000"));
+}
+
+// A pipe in the store's place would stall the game's start; it is neither waited on nor moved.
+TEST_F(StoreFaultsTest, APipeInTheStoresPlaceIsLeftAloneWithoutWaiting) {
+    store().shutdown();  // no connection may cross the fork
+    const std::string path = scratch.file("pipe.sqlite");
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(testsupport::finishesWithin(10, [&] {
+        store().openFile(path);
+        store().setIntegerForKey("prop", 12);
+        store().flush();
+        return store().getIntegerForKey("prop") == 12 && store().hasUnflushedWrites();
+    }));
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
     EXPECT_FALSE(fs::exists(path + ".corrupt-1700000000"));
 }
 
