@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
+#include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/store/UserDefault.h"
 #include "passmode/PassGameData.h"
@@ -77,7 +78,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     loadSharedFiles();
     director.setContentScaleFactor(2);
     director.setAnimationInterval(1.0 / 60);
-    director.runWithScene(MainScene::scene());
+    engine::Scene* first = MainScene::scene();
+    // A scene file that fails to load leaves its scene empty. The reader has said which file is
+    // missing or damaged; a black screen would not.
+    if (first->getChildrenCount() == 0) {
+        engine::logError("AppDelegate: the first scene MainScene.ccbi cannot be shown from '%s'",
+                         engine::FileUtils::getInstance().getResourceRoot().c_str());
+        return false;
+    }
+    director.runWithScene(first);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "DeviceLanguage.h"
 #include "engine/base/Log.h"
+#include "engine/files/BoundedFile.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
@@ -81,6 +82,17 @@ void parseLine(const std::string& line) {
     table.emplace(std::move(key), std::move(value));
 }
 
+// Every lookup tries a file that gave nothing again: a file is named once, not per label.
+void reportUnreadable(const std::string& path, const std::string& why) {
+    static std::string reported;
+    if (reported != path) {
+        engine::logError(
+            "LocalizedString: text file '%s' cannot be read (%s); keys show as they are",
+            path.c_str(), why.c_str());
+        reported = path;
+    }
+}
+
 void loadTable() {
     const char* name =
         isDeviceLanguageChinese() ? "share/local/Localized_zh" : "share/local/Localized_en";
@@ -95,8 +107,10 @@ void loadTable() {
         }
         return;
     }
-    std::vector<std::uint8_t> data = files.getDataFromFile(path);
-    if (data.empty()) {
+    std::vector<std::uint8_t> data;
+    std::string why = "it is empty";
+    if (!engine::readBoundedFile(path, engine::filelimit::kText, data, why) || data.empty()) {
+        reportUnreadable(path, why);
         return;
     }
     // The final byte is the file's closing line feed.
@@ -109,6 +123,9 @@ void loadTable() {
         }
         parseLine(content.substr(start, end - start));
         start = end + 1;
+    }
+    if (table.empty()) {
+        reportUnreadable(path, "no line holds a text");
     }
 }
 

@@ -43,6 +43,20 @@ std::string defaultDataDir() {
     return ".jellyrun";
 }
 
+// A tree that cannot start the game says so, rather than opening a black window.
+bool checkResourceFolder(const std::string& dir) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        engine::logError("jellyrun: the resource folder '%s' does not exist", dir.c_str());
+        return false;
+    }
+    if (std::filesystem::is_empty(dir, error)) {
+        engine::logError("jellyrun: the resource folder '%s' is empty", dir.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool prepareDataDir(const std::string& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);
@@ -102,8 +116,12 @@ int main(int argc, char** argv) {
     }
 
     engine::sdl::SdlBackEnd backEnd;
-    engine::FileUtils::getInstance().setResourceRoot(
-        options.resources.empty() ? JELLYRUN_RESOURCE_DIR : options.resources);
+    const std::string resources =
+        options.resources.empty() ? JELLYRUN_RESOURCE_DIR : options.resources;
+    if (!checkResourceFolder(resources)) {
+        return 1;
+    }
+    engine::FileUtils::getInstance().setResourceRoot(resources);
     if (!prepareDataDir(options.dataDir.empty() ? defaultDataDir() : options.dataDir)) {
         return 1;
     }
