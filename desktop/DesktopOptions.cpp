@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/session/InputRecording.h"
+
 namespace {
 
 bool parseNumber(const std::string& text, std::uint64_t limit, std::uint64_t& out) {
@@ -30,18 +32,19 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 const char* DesktopOptions::usage() {
     return "usage: jellyrun [options]\n"
-           "  --window WxH          frame size in pixels (default 1080x1920)\n"
+           "  --window WxH          frame size in pixels, 1 to 16384 each (default 1080x1920)\n"
            "  --notch yes|no        whether the screen has a notch (default no)\n"
            "  --lang en|zh          device language (default: the system's)\n"
            "  --data DIR            folder of the saved state\n"
            "  --service URL         base address of the game's web service\n"
            "  --resources DIR       the asset tree (default: the build's)\n"
            "  --headless            no window; frames run as fast as they can\n"
-           "  --frames N            stop after N frames\n"
+           "  --frames N            stop after N frames, 1 to 100000000 (default: a replay's\n"
+           "                        own count; headless 1; a window runs until closed)\n"
            "  --screenshot FILE     write the last frame as PNG\n"
            "  --record FILE         record the input of this run\n"
            "  --replay FILE         play a recorded run back\n"
-           "  --seed N              fixed random seed\n"
+           "  --seed N              fixed random seed, 0 to 4294967295\n"
            "  --bridge-log FILE     append every message to the Java side to FILE\n"
            "  --trace FILE          write a digest of the scene after every frame\n"
            "  --gallery             show every picture, font and particle effect of the assets\n"
@@ -99,15 +102,18 @@ bool DesktopOptions::parse(const std::vector<std::string>& arguments, std::strin
                 return false;
             }
         } else if (flag == "--frames" || flag == "--seed") {
+            // No frame count means endless, which a headless run cannot be: --frames starts at 1.
             std::uint64_t number = 0;
-            std::uint64_t limit = flag == "--seed"
-                                      ? std::numeric_limits<std::uint32_t>::max()
-                                      : std::numeric_limits<std::uint32_t>::max() * 16ull;
+            const bool isSeed = flag == "--seed";
+            std::uint64_t least = isSeed ? 0 : 1;
+            std::uint64_t most = isSeed ? std::numeric_limits<std::uint32_t>::max()
+                                        : engine::InputRecording::kMaxFrames;
             if (!value(text)) {
                 return false;
             }
-            if (!parseNumber(text, limit, number)) {
-                error = flag + " takes a whole number; got '" + text + "'";
+            if (!parseNumber(text, most, number) || number < least) {
+                error = flag + " takes a whole number from " + std::to_string(least) + " to " +
+                        std::to_string(most) + "; got '" + text + "'";
                 return false;
             }
             if (flag == "--frames") {

@@ -1,11 +1,16 @@
 #include "engine/session/InputRecording.h"
 
-#include <cinttypes>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/BoundedFile.h"
 
 namespace engine {
 
@@ -68,47 +73,119 @@ bool decodeText(const std::string& text, std::string& out) {
     return true;
 }
 
-// One event line; false when it does not parse.
-bool parseEvent(const std::string& line, InputEvent& event) {
-    std::istringstream in(line);
-    in.imbue(std::locale::classic());
-    std::string word;
-    if (!(in >> event.frame >> word)) {
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
+        std::size_t end = line.find_first_of(" \t\r", at);
+        words.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+        at = end;
+    }
+    return words;
+}
+
+// The whole word as a number within [low, high]; "-1" is no frame count, "nan" no clock.
+template <typename Number>
+bool parseNumber(const std::string& word, Number low, Number high, Number& out) {
+    Number value{};
+    const char* end = word.data() + word.size();
+    auto [stop, fault] = std::from_chars(word.data(), end, value);
+    if (fault != std::errc() || stop != end || !(value >= low && value <= high)) {
         return false;
     }
-    if (word == "back") {
-        std::string direction;
-        in >> direction;
-        word += " " + direction;
+    out = value;
+    return true;
+}
+
+// One event line; false with `why` when it does not parse.
+bool parseEvent(const std::vector<std::string>& words, InputEvent& event, std::string& why) {
+    if (!parseNumber<std::uint64_t>(words[0], 0, InputRecording::kMaxFrames - 1, event.frame)) {
+        why = "the frame must be a whole number from 0 to " +
+              std::to_string(InputRecording::kMaxFrames - 1);
+        return false;
+    }
+    std::size_t next = 2;
+    std::string name = words.size() > 1 ? words[1] : "";
+    if (name == "back" && words.size() > 2) {
+        name += " " + words[2];
+        next = 3;
     }
     const KindName* match = nullptr;
     for (const KindName& k : kKindNames) {
-        if (word == k.name) {
+        if (name == k.name) {
             match = &k;
         }
     }
     if (match == nullptr) {
+        why = "unknown event '" + name + "'";
         return false;
     }
     event.kind = match->kind;
+    const std::size_t arguments = words.size() - next;
     if (isTouch(event.kind)) {
-        return static_cast<bool>(in >> event.touchId >> event.point.x >> event.point.y);
+        constexpr float kFar = InputRecording::kFarthestPoint;
+        if (arguments != 3 || !parseNumber(words[next], 0, INT_MAX, event.touchId) ||
+            !parseNumber(words[next + 1], -kFar, kFar, event.point.x) ||
+            !parseNumber(words[next + 2], -kFar, kFar, event.point.y)) {
+            why = "a touch takes a touch id from 0 and x and y within " +
+                  std::to_string(static_cast<int>(kFar)) + " points";
+            return false;
+        }
+        return true;
     }
     if (event.kind == InputEvent::Kind::Text) {
-        std::string encoded;
-        return (in >> encoded) && decodeText(encoded, event.text);
+        if (arguments != 1 || !decodeText(words[next], event.text)) {
+            why = "text takes one word, bytes outside printable ASCII as %XX";
+            return false;
+        }
+        return true;
+    }
+    if (arguments != 0) {
+        why = "'" + name + "' takes nothing after it";
+        return false;
     }
     return true;
+}
+
+// One header line (clock, seed, frames); false with `why` when its value is out of range.
+bool parseHeader(const std::vector<std::string>& words, InputRecording& loaded, std::string& why) {
+    const std::string& key = words[0];
+    bool ok = words.size() == 2;
+    if (key == "clock") {
+        double clock = 0;
+        ok = ok && parseNumber(words[1], 0.0, InputRecording::kLatestClock, clock);
+        loaded.setClock(clock);
+        why = "the clock must be seconds since 1970, from 0 to " +
+              std::to_string(static_cast<long long>(InputRecording::kLatestClock));
+    } else if (key == "seed") {
+        std::uint32_t seed = 0;
+        ok = ok && parseNumber<std::uint32_t>(words[1], 0, UINT32_MAX, seed);
+        loaded.setSeed(seed);
+        why = "the seed must be a whole number from 0 to 4294967295";
+    } else {
+        std::uint64_t frames = 0;
+        ok = ok && parseNumber<std::uint64_t>(words[1], 1, InputRecording::kMaxFrames, frames);
+        loaded.setFrames(frames);
+        why =
+            "frames must be a whole number from 1 to " + std::to_string(InputRecording::kMaxFrames);
+    }
+    return ok;
+}
+
+bool isHeader(const std::string& word) {
+    return word == "clock" || word == "seed" || word == "frames";
 }
 
 }  // namespace
 
 bool InputRecording::load(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        logError("InputRecording: cannot open '%s'", path.c_str());
+    std::string text;
+    std::string why;
+    if (!readBoundedFile(path, filelimit::kRecording, text, why)) {
+        logError("InputRecording: cannot read '%s': %s", path.c_str(), why.c_str());
         return false;
     }
+    std::istringstream file(text);
     std::string line;
     if (!std::getline(file, line) || line != kMagic) {
         logError("InputRecording: '%s' is not a recording (first line must be '%s')", path.c_str(),
@@ -117,36 +194,59 @@ bool InputRecording::load(const std::string& path) {
     }
     InputRecording loaded;
     int lineNumber = 1;
+    int framesLine = 0;
+    std::vector<int> eventLines;
     while (std::getline(file, line)) {
         ++lineNumber;
-        if (line.empty()) {
+        std::vector<std::string> words = wordsOf(line);
+        if (words.empty()) {
             continue;
         }
-        std::istringstream in(line);
-        in.imbue(std::locale::classic());
-        std::string key;
-        in >> key;
         bool ok = true;
-        if (key == "clock") {
-            ok = static_cast<bool>(in >> loaded.clock);
-        } else if (key == "seed") {
-            ok = static_cast<bool>(in >> loaded.seed);
-        } else if (key == "frames") {
-            ok = static_cast<bool>(in >> loaded.frames);
+        if (isHeader(words[0])) {
+            ok = parseHeader(words, loaded, why);
+            framesLine = words[0] == "frames" ? lineNumber : framesLine;
         } else {
             InputEvent event;
-            ok = parseEvent(line, event) &&
-                 (loaded.events.empty() || loaded.events.back().frame <= event.frame);
+            ok = parseEvent(words, event, why);
+            if (ok && !loaded.events.empty() && loaded.events.back().frame > event.frame) {
+                ok = false;
+                why = "events must come in frame order";
+            }
             loaded.events.push_back(event);
+            eventLines.push_back(lineNumber);
         }
         if (!ok) {
-            logError("InputRecording: '%s' line %d is not understood: %s", path.c_str(), lineNumber,
-                     line.c_str());
+            logError("InputRecording: '%s' line %d is not understood (%s): %s", path.c_str(),
+                     lineNumber, why.c_str(), line.c_str());
+            return false;
+        }
+    }
+    // A run without a length would never end; an event past its end would never be delivered.
+    if (framesLine == 0) {
+        logError("InputRecording: '%s' has no 'frames' line", path.c_str());
+        return false;
+    }
+    for (std::size_t i = 0; i < loaded.events.size(); ++i) {
+        if (loaded.events[i].frame >= loaded.frames) {
+            logError(
+                "InputRecording: '%s' line %d comes at frame %llu, after the run's %llu frames "
+                "(line %d)",
+                path.c_str(), eventLines[i],
+                static_cast<unsigned long long>(loaded.events[i].frame),
+                static_cast<unsigned long long>(loaded.frames), framesLine);
             return false;
         }
     }
     *this = std::move(loaded);
     return true;
+}
+
+void InputRecording::endAt(std::uint64_t count) {
+    frames = count;
+    while (!events.empty() && events.back().frame >= count) {
+        events.pop_back();
+    }
 }
 
 bool InputRecording::save(const std::string& path) const {

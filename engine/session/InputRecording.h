@@ -22,6 +22,13 @@ namespace engine {
 //     31 text caf%C3%A9         UTF-8, bytes outside printable ASCII as %XX
 class InputRecording {
 public:
+    // What a recording may hold. Frames: 1 to kMaxFrames (over 19 days at 60 a second). The
+    // clock: seconds since 1970, late enough that the clock plus the run still fits the 32 bits
+    // the game keeps times in. Touches: within kFarthestPoint design points of the origin.
+    static constexpr std::uint64_t kMaxFrames = 100'000'000;
+    static constexpr double kLatestClock = 2147483647.0 - kMaxFrames / 60.0;
+    static constexpr float kFarthestPoint = 100000.0f;
+
     double getClock() const { return clock; }
     void setClock(double seconds) { clock = seconds; }
     std::uint32_t getSeed() const { return seed; }
@@ -29,11 +36,17 @@ public:
     std::uint64_t getFrames() const { return frames; }
     void setFrames(std::uint64_t count) { frames = count; }
 
+    // Ends the run after `count` frames: events that came after the last of them (a window
+    // closing between frames) reached no frame and are dropped, so the file loads again.
+    void endAt(std::uint64_t count);
+
     const std::vector<InputEvent>& getEvents() const { return events; }
     // Events must come in frame order.
     void add(const InputEvent& event) { events.push_back(event); }
 
-    // False with one error line naming the file (and line) when it cannot be read or written.
+    // False with one error line naming the file (and line) when it cannot be read or written:
+    // a file that is not a regular one or is too large, a line that does not parse, a number
+    // out of its range, an event at or after the run's last frame, no 'frames' line.
     bool load(const std::string& path);
     bool save(const std::string& path) const;
 

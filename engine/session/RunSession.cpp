@@ -94,7 +94,7 @@ bool RunSession::finish() {
         return true;
     }
     recording = false;
-    recorded.setFrames(frame);
+    recorded.endAt(frame);
     return recorded.save(recordingPath);
 }
 

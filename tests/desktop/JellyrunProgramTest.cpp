@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -27,7 +29,9 @@ std::string readFile(const std::string& path) {
 class JellyrunProgramTest : public ::testing::Test {
 protected:
     int run(const std::string& arguments) {
-        std::string command = std::string(JELLYRUN_PROGRAM) + " " + arguments;
+        // A program that hangs fails its test instead of stalling the suite.
+        std::string command =
+            "timeout -s KILL 120 " + std::string(JELLYRUN_PROGRAM) + " " + arguments;
         if (arguments.find("--data") == std::string::npos) {
             command += " --data " + scratch.file("data");
         }
@@ -50,15 +54,35 @@ protected:
 
 TEST_F(JellyrunProgramTest, BadFlagsPrintUsageAndFail) {
     const char* bad[] = {
-        "--bogus",        "--window",           "--window 1080", "--window 0x100",
-        "--window 10x-5", "--notch maybe",      "--lang fr",     "--frames -1",
-        "--frames many",  "--seed 99999999999", "--record",      "--headless extra",
+        "--bogus",
+        "--window",
+        "--window 1080",
+        "--window 0x100",
+        "--window 10x-5",
+        "--notch maybe",
+        "--lang fr",
+        "--frames -1",
+        "--frames many",
+        "--seed 99999999999",
+        "--record",
+        "--headless extra",
+        "--headless --frames 0",
+        "--frames 100000001",
+        "--seed -1",
     };
     for (const char* arguments : bad) {
         EXPECT_EQ(run(arguments), 2) << arguments;
         EXPECT_NE(errors.find("usage: jellyrun"), std::string::npos) << arguments;
     }
     EXPECT_EQ(run("--help"), 0);
+    // What each count accepts.
+    std::string help = readFile(scratch.file("out.txt"));
+    EXPECT_NE(help.find("--frames N            stop after N frames, 1 to 100000000"),
+              std::string::npos)
+        << help;
+    EXPECT_NE(help.find("--seed N              fixed random seed, 0 to 4294967295"),
+              std::string::npos)
+        << help;
 }
 
 TEST_F(JellyrunProgramTest, HeadlessScreenshotHasTheFrameSize) {
@@ -111,9 +135,47 @@ TEST_F(JellyrunProgramTest, UnreadableRecordingsAndFoldersFailClearly) {
     EXPECT_EQ(run("--headless --replay " + scratch.file("broken.rec")), 1);
     EXPECT_NE(errors.find("line 3"), std::string::npos) << errors;
     EXPECT_EQ(run("--headless --replay " + scratch.file("missing.rec")), 1);
+    // No frames would be a run without end.
+    std::ofstream(scratch.file("endless.rec")) << "jellyrun-input 1\nclock 5\nseed 1\nframes 0\n";
+    EXPECT_EQ(run("--headless --replay " + scratch.file("endless.rec")), 1);
+    EXPECT_NE(errors.find("line 4"), std::string::npos) << errors;
     std::ofstream(scratch.file("plainfile")) << "x";
     EXPECT_EQ(run("--headless --data " + scratch.file("plainfile")), 1);
     EXPECT_NE(errors.find("data folder"), std::string::npos) << errors;
+}
+
+// A tree that cannot start the game names the folder or file at fault and fails, rather than
+// opening a black window and ending well.
+TEST_F(JellyrunProgramTest, AResourceTreeThatCannotStartTheGameSaysWhatIsWrong) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // answers the folder
+        std::string named;                  // a piece of the error
+    };
+    const Case cases[] = {
+        {"missing folder", [&] { return scratch.file("none"); }, scratch.file("none")},
+        {"empty folder",
+         [&] {
+             fs::create_directory(scratch.file("empty"));
+             return scratch.file("empty");
+         },
+         "is empty"},
+        {"damaged first scene",
+         [&] {
+             fs::create_directories(scratch.file("broken/ccb"));
+             fs::copy_file(std::string(JELLYRUN_RESOURCE_DIR) + "/fileLookup.plist",
+                           scratch.file("broken/fileLookup.plist"));
+             std::ofstream(scratch.file("broken/ccb/MainScene.json")) << "{ \"root\": [";
+             return scratch.file("broken");
+         },
+         "MainScene.ccbi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run("--headless --frames 2 --resources " + c.make()), 1);
+        EXPECT_NE(errors.find(c.named), std::string::npos) << errors;
+    }
 }
 
 }  // namespace
