@@ -17,6 +17,7 @@
 #include "SceneTrace.h"
 #include "StartupPictures.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/EngineThread.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -203,6 +204,8 @@ int main(int argc, char** argv) {
     }
     if (!launched) {
         engine::logError("jellyrun: the %s did not start", options.gallery ? "gallery" : "game");
+        // What the failed start made waits in the frame's pool, which no frame will drain.
+        engine::AutoreleasePool::getInstance().drain();
         return 1;
     }
     if (gallery != nullptr && !options.galleryOut.empty()) {
