@@ -10,7 +10,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_tmx fuzz_scenefile fuzz_plist fuzz_spritesheet fuzz_bmfont fuzz_charmap
-             fuzz_particles)
+             fuzz_particles fuzz_leveltable fuzz_levelmap)
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DJELLYRUN_FUZZ=ON -DJELLYRUN_TESTS=OFF \
     -DJELLYRUN_BENCH=OFF >/dev/null
@@ -26,6 +26,8 @@ seeds() {
         fuzz_bmfont) echo "$fixtures/malformed/bmfont" ;;
         fuzz_particles) echo "$fixtures/malformed/particles" ;;
         fuzz_charmap) echo "" ;;
+        fuzz_leveltable) echo "$fixtures/leveltable/share $fixtures/leveltable-broken/share" ;;
+        fuzz_levelmap) echo "Resources/share/map" ;;
     esac
 }
 
