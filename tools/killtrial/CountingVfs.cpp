@@ -91,16 +91,29 @@ int shimDeviceCharacteristics(sqlite3_file* file) {
 
 // Version 1: no shared memory or memory mapping, which a rollback journal does not use.
 const sqlite3_io_methods kMethods = {
-    1,           shimClose,     shimRead,          shimWrite,
-    shimTruncate, shimSync,     shimFileSize,      shimLock,
-    shimUnlock,  shimCheckReservedLock, shimFileControl, shimSectorSize,
-    shimDeviceCharacteristics, nullptr, nullptr, nullptr,
-    nullptr,     nullptr,       nullptr,
+    1,
+    shimClose,
+    shimRead,
+    shimWrite,
+    shimTruncate,
+    shimSync,
+    shimFileSize,
+    shimLock,
+    shimUnlock,
+    shimCheckReservedLock,
+    shimFileControl,
+    shimSectorSize,
+    shimDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 bool isOurs(const char* name) {
-    return name != nullptr &&
-           (plan.storePath == name || plan.storePath + "-journal" == name);
+    return name != nullptr && (plan.storePath == name || plan.storePath + "-journal" == name);
 }
 
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {

@@ -59,7 +59,8 @@ int runChild(const std::string& storePath, const killtrial::VfsPlan& plan, const
     std::vector<std::uint64_t> figures{killtrial::countedOps()};
     figures.insert(figures.end(), killtrial::commitOps().begin(), killtrial::commitOps().end());
     const auto bytes = static_cast<ssize_t>(figures.size() * sizeof figures[0]);
-    if (reportFd >= 0 && write(reportFd, figures.data(), static_cast<std::size_t>(bytes)) != bytes) {
+    if (reportFd >= 0 &&
+        write(reportFd, figures.data(), static_cast<std::size_t>(bytes)) != bytes) {
         status = 4;
     }
     _exit(status);
@@ -72,7 +73,8 @@ Entries reopen(const std::string& path, bool& setAside) {
     engine::KeyValueFile::open(path, entries);
     setAside = false;
     for (const auto& item : fs::directory_iterator(fs::path(path).parent_path())) {
-        setAside = setAside || item.path().filename().string().find(".corrupt-") != std::string::npos;
+        setAside =
+            setAside || item.path().filename().string().find(".corrupt-") != std::string::npos;
     }
     return entries;
 }
@@ -240,16 +242,18 @@ int main(int argc, char** argv) {
         tally(outcome);
         if (outcome.setAside || !outcome.isCommitted(reference)) {
             ++failures;
-            std::printf("FAIL kill after %lld us: set aside %d, %s\n", micros, outcome.setAside,
-                        outcome.isCommitted(reference) ? "a committed state" : "no committed state");
+            std::printf(
+                "FAIL kill after %lld us: set aside %d, %s\n", micros, outcome.setAside,
+                outcome.isCommitted(reference) ? "a committed state" : "no committed state");
         }
     }
     double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::printf("%llu kills before a chosen write, %d at random moments, in %.1f s\n",
                 static_cast<unsigned long long>(writeTrials), randomTrials, seconds);
-    std::printf("failures %d: set aside %d, not a committed state %d, another state than the "
-                "write allows %d, run not killed %d\n",
-                failures, setAside, garbage, wrongState, notKilled);
+    std::printf(
+        "failures %d: set aside %d, not a committed state %d, another state than the "
+        "write allows %d, run not killed %d\n",
+        failures, setAside, garbage, wrongState, notKilled);
     std::printf("distinct states found after the kills: %zu (the run committed %zu, some alike)\n",
                 found.size(), reference.states.size() - 1);
     return failures == 0 ? 0 : 1;
