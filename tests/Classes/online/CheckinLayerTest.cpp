@@ -192,6 +192,24 @@ TEST_F(CheckinLayerTest, AReplyAfterTheDialogClosedStillPaysWithoutAToast) {
     EXPECT_EQ(toasts(), Strings{});
 }
 
+TEST_F(CheckinLayerTest, AskedWithTheShareTagTheDialogShowsItselfOnlyWhileTodayIsOpen) {
+    startService();
+    for (bool checkedInToday : {false, true}) {
+        store().setIntegerForKey(CheckinLayer::kDateKey, checkedInToday ? today() : 0);
+        scene = runPlainScene();
+        engine::RefPtr<CheckinLayer> dialog(CheckinLayer::getLayer());
+        ASSERT_TRUE(dialog);
+        dialog->setUserObject(scene);
+        dialog->checkin(true);
+        ASSERT_TRUE(waitForReplies());
+        EXPECT_EQ(dialog->getParent(), checkedInToday ? nullptr : scene) << checkedInToday;
+        EXPECT_EQ(coins(), 10) << "asking pays nothing";
+        dialog->setUserObject(nullptr);
+        driver.finish();
+        driver.start();
+    }
+}
+
 TEST_F(CheckinLayerTest, TheShareAndRateTasksShowFromClassicStageSix) {
     for (int stage : {5, 6}) {
         GameData::getInstance()->setMaxLevel(stage);
