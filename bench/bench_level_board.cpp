@@ -79,6 +79,37 @@ void BM_MoveOnABoardOfOneType(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveOnABoardOfOneType);
 
+// The whole chain of a ten-cell move as the scene runs it over many frames: the tap's refill
+// pass, then for every piece that lands its landing and a further pass, until the board is
+// still.
+void BM_MoveUntilStill(benchmark::State& state) {
+    installRandomSources();
+    const LevelBoard prepared = fullBoard(false);
+    LevelBoard board;
+    int passes = 0;
+    for (auto _ : state) {
+        board = prepared;
+        board.tap(0, 0, nullptr);
+        board.refillPass();
+        passes = 1;
+        while (!board.isStill()) {
+            for (int x = 0; x < passmode::kBoardSize; ++x) {
+                for (int y = 0; y < passmode::kBoardSize; ++y) {
+                    if (board.hasPiece(x, y) && board.pieceAt(x, y).isMoving()) {
+                        board.land(x, y);
+                        board.refillPass();
+                        ++passes;
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(&board);
+    }
+    state.counters["passes"] = passes;
+    engine::platform::resetHooks();
+}
+BENCHMARK(BM_MoveUntilStill);
+
 // The copy of the board each iteration above starts from, to subtract.
 void BM_BoardCopy(benchmark::State& state) {
     const LevelBoard prepared = fullBoard(false);
