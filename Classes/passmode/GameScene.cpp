@@ -32,7 +32,6 @@
 #include "engine/tilemap/TMXTiledMap.h"
 #include "engine/widgets/Animation.h"
 #include "engine/widgets/AnimationCache.h"
-#include "engine/widgets/ControlButton.h"
 #include "passmode/Candy.h"
 #include "passmode/CandyTypes.h"
 #include "passmode/GameBackLayer.h"
