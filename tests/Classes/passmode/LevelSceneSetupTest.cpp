@@ -9,6 +9,7 @@
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/widgets/ProgressTimer.h"
 #include "passmode/CandyTypes.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -190,9 +191,9 @@ TEST_F(LevelSceneSetupTest, IceOnAnObstacleOrFruitLocksNothing) {
     LevelMapDrawing drawing = boardOf(quietBoard());
     drawing.block = {"KF"};
     drawing.ice = {"III"};
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     GameScene* scene = openLevel(LevelRow(), drawing);
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->candyAt(0, 8)->getChildByTag(Candy::kLockTag), nullptr);
     EXPECT_EQ(scene->candyAt(1, 8)->getChildByTag(Candy::kLockTag), nullptr);
@@ -206,7 +207,7 @@ TEST_F(LevelSceneSetupTest, ALevelWithoutAPlayableRowOrMapDoesNotOpen) {
     // Past the shipped maps: level 201 has a row but no map.
     writeTable(std::vector<LevelRow>(201));
     record()->setCurrentLevel(201);
-    testing::internal::CaptureStderr();
+    testsupport::LogCapture capture;
     EXPECT_EQ(GameScene::scene(), nullptr) << "no map file";
     record()->setCurrentLevel(207);
     EXPECT_EQ(GameScene::scene(), nullptr) << "no row";
@@ -216,7 +217,7 @@ TEST_F(LevelSceneSetupTest, ALevelWithoutAPlayableRowOrMapDoesNotOpen) {
     writeMap(1, boardOf(quietBoard()));
     record()->setCurrentLevel(1);
     EXPECT_EQ(GameScene::scene(), nullptr) << "no candy types";
-    std::string errors = testing::internal::GetCapturedStderr();
+    std::string errors = capture.takeErrors();
     EXPECT_NE(errors.find("m201.tmx"), std::string::npos) << errors;
     EXPECT_NE(errors.find("level 207"), std::string::npos) << errors;
     EXPECT_NE(errors.find("level 1: the candy text"), std::string::npos) << errors;
