@@ -4,6 +4,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "passmode/GameBackLayer.h"
+#include "passmode/LevelState.h"
 
 namespace {
 
@@ -41,6 +42,17 @@ TEST_F(GameBackLayerTest, EachKindShowsItsHeadlineAndOnlyTheOfferShowsItsPrice) 
     EXPECT_EQ(findNamedAs<engine::ControlButton>(quit, "giveUp")
                   ->getTitleForState(engine::ControlState::Normal),
               "Give up");
+}
+
+TEST_F(GameBackLayerTest, KeepsTheKindAndTheLevelsStateItWasGiven) {
+    passmode::LevelState state;
+    state.score = 1234;
+    engine::RefPtr<GameBackLayer> dialog(
+        GameBackLayer::getLayer(GameBackLayer::kKindOutOfMoves, &state));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->kind, GameBackLayer::kKindOutOfMoves);
+    EXPECT_EQ(dialog->levelState, &state);
+    EXPECT_EQ(state.score, 1234) << "the dialog only keeps it";
 }
 
 TEST_F(GameBackLayerTest, FiveMoreMovesForThreeCoins) {
