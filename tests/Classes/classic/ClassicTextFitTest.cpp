@@ -68,7 +68,8 @@ TEST_P(ClassicTextFitTest, ToastsFitTheirBackground) {
     GameScene* layer = startRun();
     ASSERT_NE(layer, nullptr);
     for (const char* key :
-         {"game_prop_brush_hint", "main_heart_notify_on", "main_heart_notify_off"}) {
+         {"game_prop_brush_hint", "main_heart_notify_on", "main_heart_notify_off", "desktop_rate",
+          "desktop_feedback", "desktop_more_games", "desktop_share"}) {
         Toast::showIn(layer, LocalizedString(key, nullptr), 0.5f);
         engine::Node* toast = nullptr;
         for (engine::Node* child : layer->getChildren()) {
