@@ -5,7 +5,8 @@
 #
 # Starts the program under a virtual display (xvfb-run) with --window 640x960 and a fresh data
 # folder, lets it settle for a second so start-up is not counted, then reads its user + system
-# time from /proc/<pid>/stat over SECONDS (default 10) and prints it as a percentage of a core.
+# time from /proc/<pid>/stat over SECONDS (default 10) and prints it as a percentage of a core,
+# and how often its threads woke (context switches, from /proc/<pid>/task/*/status) per second.
 # The display is 1920 x 1080, where the frame is shown unscaled (SCREEN=WxHxD picks another; on a
 # smaller one the window is scaled down). The display server's own work is not counted. Examples:
 #   scripts/measure-cpu.sh 10                     # the main menu, its stars moving
@@ -26,13 +27,14 @@ if [[ ${1:-} == --inside-display ]]; then
     fi
     # utime and stime are fields 14 and 15, the 12th and 13th after the "pid (name) " prefix.
     ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat"; }
-    before=$(ticks)
+    switches() { awk '/ctxt_switches/ { n += $2 } END { print n }' /proc/"$pid"/task/*/status; }
+    before=$(ticks) woken=$(switches)
     sleep "$seconds"
-    after=$(ticks)
+    after=$(ticks) woken=$(($(switches) - woken))
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    awk -v used=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" \
-        'BEGIN { printf "cpu: %.2f %% of a core over %d s\n", 100 * used / hz / s, s }'
+    awk -v used=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$seconds" -v w="$woken" \
+        'BEGIN { printf "cpu: %.2f %% of a core over %d s, %.1f wake-ups a second\n", 100 * used / hz / s, s, w / s }'
     exit 0
 fi
 

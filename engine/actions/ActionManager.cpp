@@ -142,6 +142,20 @@ bool ActionManager::isTargetPaused(const Node* target) const {
     return pausedTargets.count(target) != 0;
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const auto& entry : entries) {
+        if (!entry->target || entry->paused) {
+            continue;
+        }
+        for (const Action* action : entry->actions) {
+            if (action != nullptr) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void ActionManager::update(double dt) {
     updating = true;
     const std::size_t entryCount = entries.size();

@@ -38,6 +38,8 @@ public:
     bool isTargetPaused(const Node* target) const;
 
     void update(double dt);
+    // Whether the next update would step an action (of a target that is not paused).
+    bool hasRunningActions() const;
 
 private:
     struct Entry {

@@ -8,8 +8,20 @@ MainThreadQueue& MainThreadQueue::getInstance() {
 }
 
 void MainThreadQueue::post(std::function<void()> function) {
+    std::function<void()> wake;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pending.push_back(std::move(function));
+        wake = wakeUp;
+    }
+    if (wake) {
+        wake();
+    }
+}
+
+void MainThreadQueue::setWakeUp(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(mutex);
-    pending.push_back(std::move(function));
+    wakeUp = std::move(function);
 }
 
 void MainThreadQueue::runPending() {

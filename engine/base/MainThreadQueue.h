@@ -14,6 +14,9 @@ public:
     static MainThreadQueue& getInstance();
 
     void post(std::function<void()> function);
+    // Called (on the posting thread) after every post, so a main loop sleeping until input or
+    // its next timer wakes for the posted function; null for none. Set it while nothing posts.
+    void setWakeUp(std::function<void()> wakeUp);
     // Runs what was posted before this call; functions posted while running wait for the next call.
     void runPending();
     bool empty() const;
@@ -23,6 +26,7 @@ public:
 private:
     mutable std::mutex mutex;
     std::vector<std::function<void()>> pending;
+    std::function<void()> wakeUp;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/EngineThread.h"
@@ -195,6 +196,18 @@ unsigned Director::stepFrames(unsigned count) {
 void Director::setRenderer(Renderer* target) {
     renderer = target;
     Node::markSceneChanged();
+}
+
+double Director::secondsUntilNextWork() const {
+    if (nextScene || endPending || isRedrawNeeded() || !MainThreadQueue::getInstance().empty() ||
+        actionManager.hasRunningActions()) {
+        return 0;
+    }
+    double wait = scheduler.secondsUntilNextCall();
+    if (std::optional<double> flush = UserDefault::getInstance().secondsUntilSelfFlush(totalTime)) {
+        wait = std::min(wait, *flush);
+    }
+    return wait;
 }
 
 bool Director::isRedrawNeeded() const {

@@ -80,6 +80,11 @@ public:
     void setRenderer(Renderer* renderer);
     Renderer* getRenderer() const { return renderer; }
     bool isRedrawNeeded() const;
+    // Seconds until a frame could change anything: 0 while something moves, changes or waits to
+    // run (actions, callbacks of every frame, posted functions, a scene change, a redraw), else
+    // the time to the next timer or self-flush of the store, infinity with none. A back end may
+    // sleep that long (or until input) and then step one frame of the time slept.
+    double secondsUntilNextWork() const;
     // Draws the running scene into any renderer now (screenshots, the back end's own loop).
     void drawScene(Renderer& target);
 

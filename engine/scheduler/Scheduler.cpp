@@ -1,6 +1,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -109,6 +110,18 @@ void Scheduler::update(double dt) {
     }
     updating = false;
     sweepIfIdle();
+}
+
+double Scheduler::secondsUntilNextCall() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& entry : entries) {
+        if (entry->removed || isTargetPaused(entry->target)) {
+            continue;
+        }
+        double due = (entry->calls == 0 && entry->delay > 0) ? entry->delay : entry->interval;
+        next = std::min(next, std::max(0.0, due - entry->elapsed));
+    }
+    return next;
 }
 
 Scheduler::Entry* Scheduler::find(const std::string& key, const Ref* target) const {

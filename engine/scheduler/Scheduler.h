@@ -37,6 +37,9 @@ public:
     bool isTargetPaused(const Ref* target) const;
 
     void update(double dt);
+    // Seconds until the next callback is due: 0 with a callback of every frame, infinity with
+    // none (paused targets' callbacks wait for their resumption).
+    double secondsUntilNextCall() const;
 
 private:
     struct Entry {

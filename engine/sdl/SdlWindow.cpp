@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventKeyboard.h"
 #include "engine/platform/TextInput.h"
@@ -371,12 +372,40 @@ void SdlWindow::handle(const SDL_Event& e, RunSession& session) {
     }
 }
 
+void SdlWindow::sleepUntilInputOrTimer(RunSession& session, double seconds) {
+    double start = secondsNow();
+    SDL_Event e;
+    bool woken = false;
+    // A day stands for "until input" too; SDL counts the wait in an int of milliseconds.
+    if (seconds > 86400) {
+        woken = SDL_WaitEvent(&e) != 0;
+    } else {
+        // Rounded up, so the timer is due when the wait ends.
+        woken = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(seconds * 1000))) != 0;
+    }
+    // The time slept passes first: the event then meets the engine where the clock is.
+    session.stepIdle(secondsNow() - start);
+    if (woken) {
+        handle(e, session);
+    }
+}
+
 SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
                                const std::function<bool()>& shouldStop) {
     Director& director = Director::getInstance();
     std::uint64_t lastDrawn = renderer.getFramesDrawn();
     double next = secondsNow();
     SDL_Event e;
+    // A function posted from another thread wakes a loop that sleeps until input.
+    MainThreadQueue::getInstance().setWakeUp([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
+    struct NoWakeUpAfterwards {
+        ~NoWakeUpAfterwards() { MainThreadQueue::getInstance().setWakeUp(nullptr); }
+    } noWakeUpAfterwards;
+    bool mayIdle = !session.isReplaying() && !session.isRecording();
     while (!closed) {
         while (!closed && SDL_PollEvent(&e)) {
             handle(e, session);
@@ -393,6 +422,11 @@ SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
             if (SDL_WaitEventTimeout(&e, 250)) {
                 handle(e, session);
             }
+            next = secondsNow();
+            continue;
+        }
+        if (mayIdle && director.secondsUntilNextWork() > director.getAnimationInterval()) {
+            sleepUntilInputOrTimer(session, director.secondsUntilNextWork());
             next = secondsNow();
             continue;
         }

@@ -46,7 +46,9 @@ public:
     // Runs frames at the director's interval (sleeping in between, never spinning), presenting a
     // frame only when the renderer drew one, until the window is closed, a frame leaves no scene
     // running or `shouldStop` (asked after every frame) answers true. While the director's
-    // animation is stopped nothing runs (unless a replay still has events to deliver).
+    // animation is stopped nothing runs (unless a replay still has events to deliver); while
+    // nothing moves or is due, the loop sleeps until input or the next timer (not while recording
+    // or replaying, whose runs are counted in frames).
     Stop run(RunSession& session, SoftwareRenderer& renderer,
              const std::function<bool()>& shouldStop);
 
@@ -54,6 +56,9 @@ public:
 
 private:
     void handle(const SDL_Event& event, RunSession& session);
+    // Nothing is due for `seconds` (infinity: until input): waits for an event or the time,
+    // lets the time slept pass in the engine, then handles the event.
+    void sleepUntilInputOrTimer(RunSession& session, double seconds);
     // Copies the frame, or with `whole` false only the parts the renderer says it changed.
     void present(const SoftwareRenderer& renderer, bool whole);
     void resizeFrame(int windowWidth, int windowHeight);

@@ -89,6 +89,14 @@ void RunSession::step() {
     ++frame;
 }
 
+void RunSession::stepIdle(double seconds) {
+    Director& director = Director::getInstance();
+    if (director.isAnimating() && seconds > 0) {
+        director.stepFrame(seconds);
+    }
+    ++frame;
+}
+
 bool RunSession::finish() {
     if (!recording) {
         return true;

@@ -35,9 +35,14 @@ public:
 
     void input(InputEvent event);
     void step();
+    // Time the loop slept through because nothing was due (see Director::secondsUntilNextWork):
+    // one frame of that length, so timers and the store's self-flush keep wall time. Never while
+    // recording or replaying, whose runs are counted in frames of the interval.
+    void stepIdle(double seconds);
 
     std::uint64_t getFrame() const { return frame; }
     bool isReplaying() const { return replaying; }
+    bool isRecording() const { return recording; }
     // Whether replayed events are still to come.
     bool hasPendingReplay() const { return replaying && nextReplayed < replay.getEvents().size(); }
     // The number of frames the replayed run had.

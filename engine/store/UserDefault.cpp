@@ -1,5 +1,7 @@
 #include "engine/store/UserDefault.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/store/KeyValueFile.h"
@@ -100,6 +102,16 @@ void UserDefault::update(double now) {
             unflushedSince = now;  // failed: try again after another delay, not every frame
         }
     }
+}
+
+std::optional<double> UserDefault::secondsUntilSelfFlush(double now) const {
+    if (unflushed.empty()) {
+        return std::nullopt;
+    }
+    if (!unflushedSince || now < *unflushedSince) {
+        return 0.0;  // the next update starts the wait
+    }
+    return std::max(0.0, *unflushedSince + kSelfFlushDelay - now);
 }
 
 void UserDefault::shutdown() {

@@ -45,6 +45,8 @@ public:
     // Self-flushing: call once a frame with the engine time in seconds. Flushes once an unflushed
     // write has waited kSelfFlushDelay seconds.
     void update(double now);
+    // Engine seconds from `now` until `update` would flush; none while nothing waits.
+    std::optional<double> secondsUntilSelfFlush(double now) const;
     void onEnterBackground() { flush(); }
     // The app quits: flushes and closes the file. A later use opens the same file again, so
     // code that runs after this during exit still finds the player's data.
