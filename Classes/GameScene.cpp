@@ -1,5 +1,6 @@
 #include "GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -240,6 +241,11 @@ void GameScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
     setText(lbHighScoreLabel.get(), LocalizedString("game_label_high_score", nullptr));
     setText(lbStageLabel.get(), LocalizedString("game_label_stage", nullptr));
     setText(lbTargetLabel.get(), LocalizedString("game_label_target", nullptr));
+    if (nodeTopBottom) {
+        // The score box's caption, which the game does not bind, is found by its name.
+        setText(dynamic_cast<engine::Label*>(nodeTopBottom->getChildByName("lbScoreLabel")),
+                LocalizedString("game_label_score", nullptr));
+    }
     setText(lbPropLayerInfo.get(), LocalizedString("game_prop_info", nullptr));
     if (layerFinish) {
         // The stage-end panel names its two figures.
@@ -312,10 +318,15 @@ void GameScene::onEnter() {
     overlay->setContentSize(boardSize);
 
     // A board that fits keeps scale 1: a scale left over from a shorter screen would put taps
-    // in the wrong cells.
+    // in the wrong cells. The frame is wider than the cells, so a screen narrower than the
+    // frame shrinks the board too, keeping the frame's rounded corners on screen.
     const engine::Size window = engine::Director::getInstance().getWinSize();
     const float room = window.height - kTopBarHeight - kBottomBarHeight;
-    gScale = room < kBoardSide ? room / kBoardSide : 1.0f;
+    float frameWidth = kBoardSide;
+    if (engine::Node* frame = gameLayer ? gameLayer->getChildByName("boardFrame") : nullptr) {
+        frameWidth = std::max(frameWidth, frame->getBoundingBox().size.width);
+    }
+    gScale = std::min({1.0f, room / kBoardSide, window.width / frameWidth});
     if (gameLayer) {
         gameLayer->setScale(gScale);
         if (nodeTopBottom) {

@@ -370,6 +370,25 @@ TEST_P(CharacterMap, EachCellHoldsItsOwnLegibleGlyph) {
     }
 }
 
+// The coin count reads "×10": its map's first cell (picked by "/") holds a multiplication sign,
+// which looks the same mirrored left to right, where a slash would lean the other way.
+TEST(CoinCountMap, TheCellBeforeZeroIsAMultiplicationSign) {
+    Picture strip;
+    ASSERT_TRUE(assetfiles::loadPicture(resourcePath("share/digit_bowl_count.png"), strip));
+    const int cellWidth = 44, cellHeight = 72;
+    int ink = 0, mirrored = 0;
+    for (int y = 0; y < cellHeight; ++y) {
+        for (int x = 0; x < cellWidth; ++x) {
+            bool here = strip.at(x, y)[3] > 128;
+            bool across = strip.at(cellWidth - 1 - x, y)[3] > 128;
+            ink += here;
+            mirrored += here && across;
+        }
+    }
+    ASSERT_GT(ink, 0);
+    EXPECT_GT(mirrored, ink * 9 / 10) << "the sign's strokes should mirror onto each other";
+}
+
 INSTANTIATE_TEST_SUITE_P(Digits, CharacterMap,
                          ::testing::Values(CharMapCase{"share/digit_score.png", 16, 28, 10},
                                            CharMapCase{"share/digit_bowl_count.png", 22, 36, 11},

@@ -10,26 +10,39 @@
 
 namespace assetgen {
 
+namespace {
+
+const std::vector<std::string> kDigits = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+// The coin count reads "×10": "/" picks the cell before "0", which shows the sign.
+std::vector<std::string> timesAndDigits() {
+    std::vector<std::string> glyphs{"\u00d7"};
+    glyphs.insert(glyphs.end(), kDigits.begin(), kDigits.end());
+    return glyphs;
+}
+
+}  // namespace
+
 const std::vector<DigitMap>& digitMaps() {
     static const std::vector<DigitMap> kMaps = {
-        {"share/digit_score.png", '0', "0123456789", 16, 28, Rgba::hex(0xffffff),
-         Rgba::hex(0xffe27a), Rgba::hex(0x6b2a85)},
-        {"share/digit_bowl_count.png", '/', "/0123456789", 22, 36, Rgba::hex(0xfff9c4),
+        {"share/digit_score.png", '0', kDigits, 16, 28, Rgba::hex(0xffffff), Rgba::hex(0xffe27a),
+         Rgba::hex(0x6b2a85)},
+        {"share/digit_bowl_count.png", '/', timesAndDigits(), 22, 36, Rgba::hex(0xfff9c4),
          Rgba::hex(0xffb01f), Rgba::hex(0x7a3408)},
-        {"share/digit_left_count.png", '0', "0123456789", 26, 40, Rgba::hex(0xe3fff0),
+        {"share/digit_left_count.png", '0', kDigits, 26, 40, Rgba::hex(0xe3fff0),
          Rgba::hex(0x3fd27a), Rgba::hex(0x0f4a2a)},
         // The level board's score pop-ups: one per candy colour, the sixth for everything else.
-        {"share/score1.png", '0', "0123456789", 30, 40, Rgba::hex(0xf4ffd8), Rgba::hex(0x8fcc12),
+        {"share/score1.png", '0', kDigits, 30, 40, Rgba::hex(0xf4ffd8), Rgba::hex(0x8fcc12),
          Rgba::hex(0x2f4a06)},
-        {"share/score2.png", '0', "0123456789", 30, 40, Rgba::hex(0xfffbe0), Rgba::hex(0xfbd21a),
+        {"share/score2.png", '0', kDigits, 30, 40, Rgba::hex(0xfffbe0), Rgba::hex(0xfbd21a),
          Rgba::hex(0x6b4a00)},
-        {"share/score3.png", '0', "0123456789", 30, 40, Rgba::hex(0xffe6dc), Rgba::hex(0xf2481f),
+        {"share/score3.png", '0', kDigits, 30, 40, Rgba::hex(0xffe6dc), Rgba::hex(0xf2481f),
          Rgba::hex(0x5a1204)},
-        {"share/score4.png", '0', "0123456789", 30, 40, Rgba::hex(0xffe4f1), Rgba::hex(0xf7559f),
+        {"share/score4.png", '0', kDigits, 30, 40, Rgba::hex(0xffe4f1), Rgba::hex(0xf7559f),
          Rgba::hex(0x5e0f36)},
-        {"share/score5.png", '0', "0123456789", 30, 40, Rgba::hex(0xdff6ff), Rgba::hex(0x17b8f2),
+        {"share/score5.png", '0', kDigits, 30, 40, Rgba::hex(0xdff6ff), Rgba::hex(0x17b8f2),
          Rgba::hex(0x073a5c)},
-        {"share/score6.png", '0', "0123456789", 30, 40, Rgba::hex(0xfff9c4), Rgba::hex(0xffb01f),
+        {"share/score6.png", '0', kDigits, 30, 40, Rgba::hex(0xfff9c4), Rgba::hex(0xffb01f),
          Rgba::hex(0x7a3408)},
     };
     return kMaps;
@@ -81,11 +94,12 @@ bool writeDigitMap(OutputTree& out, TextRenderer& text, const DigitMap& map) {
         inkTop = 1 << 20;
         inkBottom = -1;
         int widest = 0;
-        for (char c : map.characters) {
-            lines.push_back(text.render(style.fontPath, size, std::string(1, c)));
+        for (const std::string& glyph : map.glyphs) {
+            lines.push_back(text.render(style.fontPath, size, glyph));
             std::pair<int, int> rows = inkRows(lines.back());
             if (rows.first < 0) {
-                engine::logError("writeDigitMap: '%c' has no glyph for %s", c, map.path.c_str());
+                engine::logError("writeDigitMap: '%s' has no glyph for %s", glyph.c_str(),
+                                 map.path.c_str());
                 return false;
             }
             inkTop = std::min(inkTop, rows.first);
@@ -99,7 +113,7 @@ bool writeDigitMap(OutputTree& out, TextRenderer& text, const DigitMap& map) {
     }
     style.pixelSize = size;
 
-    Canvas strip(cellWidth * static_cast<int>(map.characters.size()), cellHeight);
+    Canvas strip(cellWidth * static_cast<int>(map.glyphs.size()), cellHeight);
     int inkHeight = inkBottom - inkTop + 1;
     int firstRow = (cellHeight - below - inkHeight) / 2;
     for (std::size_t i = 0; i < lines.size(); ++i) {

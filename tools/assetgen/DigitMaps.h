@@ -11,11 +11,12 @@ namespace assetgen {
 
 // A fixed-grid character map: one row of equal cells, the characters from `first` upwards.
 // Glyph sizes are in design points; the picture has them at content scale, so a 16 × 28 point
-// glyph is a 32 × 56 pixel cell.
+// glyph is a 32 × 56 pixel cell. Each cell shows its glyph's text (UTF-8), which may differ from
+// the character that picks the cell: the coin count's "/" cell shows a multiplication sign.
 struct DigitMap {
     std::string path;
     char first;
-    std::string characters;
+    std::vector<std::string> glyphs;
     int glyphWidth;   // points
     int glyphHeight;  // points
     Rgba top;

@@ -337,8 +337,11 @@ TEST_P(ClassicScreenTest, TheBoardFitsBetweenTheBarsAndTapsLandInTheCellsShown) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClassicScreenTest,
-                         ::testing::Values(ScreenCase{960, 305.0f / 320}, ScreenCase{1136, 1.0f},
-                                           ScreenCase{1280, 1.0f}));
+                         // The board shrinks to keep its 336-point frame within the 320-point
+                         // width (on a 2:3 screen that also fits it between the bars).
+                         ::testing::Values(ScreenCase{960, 320.0f / 336},
+                                           ScreenCase{1136, 320.0f / 336},
+                                           ScreenCase{1280, 320.0f / 336}));
 
 TEST_F(ClassicPlayTest, TheBestScoreIsKeptAtOnceAndBeatingItEarnsCoinsOncePerRun) {
     // A first best score ever earns nothing.
