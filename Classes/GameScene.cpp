@@ -67,6 +67,8 @@ constexpr float kBoardSide = kBoardWidth * kGemSize;
 
 constexpr int kBoardTouchPriority = 1;
 constexpr int kScoreLayerZOrder = 1;
+// Praise words stay readable over the score pop-ups of the same removal.
+constexpr int kPraiseZOrder = 2;
 constexpr int kParticleZOrder = 5;
 constexpr int kBannerZOrder = 1000;
 constexpr float kBannerHeight = 55;
@@ -517,7 +519,7 @@ bool GameScene::removeConnectedGems(int x, int y) {
             const engine::Size window = engine::Director::getInstance().getWinSize();
             picture->setPosition(window.width / 2, 200);
             picture->setScale(0.1f);
-            addChild(picture);
+            addChild(picture, kPraiseZOrder);
             picture->runAction(engine::Sequence::create(
                 engine::Spawn::create(
                     engine::MoveTo::create(0.5f,

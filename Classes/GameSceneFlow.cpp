@@ -1,6 +1,7 @@
 // The classic run's stage flow: starting or resuming a run, setting up a stage, ending it with
 // the leftover bonus, the chain of stage-end animations, the continue offer and leaving.
 #include <algorithm>
+#include <cstdint>
 
 #include "AdHelper.h"
 #include "AppDelegate.h"
@@ -19,8 +20,10 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/EaseBackOut.h"
 #include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeTo.h"
 #include "engine/actions/Hide.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/Repeat.h"
 #include "engine/actions/Sequence.h"
 #include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/analytics/AnalyticsStubs.h"
@@ -42,6 +45,12 @@ constexpr int kLoadingAdZOrder = 2000;
 // The leftover gems pop one after the other, this far apart, the ninth and later together.
 constexpr float kLeftGemStep = 0.1f;
 constexpr int kLeftGemSteps = 8;
+// The bonus blinks, then flies onto the score.
+constexpr float kBonusBlinkSeconds = 2;
+constexpr float kBonusFlySeconds = 1;
+constexpr float kTargetFlashSeconds = 2;
+constexpr int kTargetFlashes = 6;
+constexpr std::uint8_t kTargetFlashOpacity = 70;
 
 std::string missionName(int stage) {
     return formatted("mission%03d", stage);
@@ -210,11 +219,19 @@ void GameScene::onClearResultEnd() {
             scoreCorner = lbBonusScore->getParent()->convertToNodeSpace(
                 lblScore->getParent()->convertToWorldSpace(lblScore->getPosition()));
         }
-        lbBonusScore->runAction(engine::Sequence::create(
-            engine::Blink::create(2.0f, 5),
-            engine::EaseBackOut::create(engine::MoveTo::create(1.0f, scoreCorner)),
-            engine::CallFuncN::create(
-                [this](engine::Node* label) { onFinalScoreAniFinished(label); })));
+        auto finished = engine::CallFuncN::create(
+            [this](engine::Node* label) { onFinalScoreAniFinished(label); });
+        if (bonusScore > 0) {
+            lbBonusScore->runAction(engine::Sequence::create(
+                engine::Blink::create(kBonusBlinkSeconds, 5),
+                engine::EaseBackOut::create(engine::MoveTo::create(kBonusFlySeconds, scoreCorner)),
+                finished));
+        } else {
+            // Nothing to add: the "0" stays put for as long, instead of blinking and then
+            // covering the score's digits.
+            lbBonusScore->runAction(engine::Sequence::create(
+                engine::DelayTime::create(kBonusBlinkSeconds + kBonusFlySeconds), finished));
+        }
     } else {
         onFinalScoreAniFinished(nullptr);
     }
@@ -268,7 +285,13 @@ void GameScene::completedAnimationSequenceNamed(const std::string& name) {
     } else if (name == "NewStage") {
         initStage(gCurrentStage);
         if (lblTarget != nullptr) {
-            lblTarget->runAction(engine::Blink::create(2.0f, 6));
+            // The new target flashes six times in two seconds, dimming instead of vanishing,
+            // so its box never stands empty.
+            const float half = kTargetFlashSeconds / kTargetFlashes / 2;
+            lblTarget->runAction(engine::Repeat::create(
+                engine::Sequence::create(engine::FadeTo::create(half, kTargetFlashOpacity),
+                                         engine::FadeTo::create(half, 255)),
+                kTargetFlashes));
         }
     }
 }

@@ -77,6 +77,10 @@ TEST_F(ClassicPlayTest, PraiseRisesGrowsThenFadesAndIsGoneAfterTwoSeconds) {
     ASSERT_NE(praise, nullptr);
     EXPECT_EQ(praise->getPosition(), engine::Vec2(window.width / 2, 200));
     EXPECT_FLOAT_EQ(praise->getScale(), 0.1f);
+    // The word is drawn over the score pop-ups of the same removal, not buried under them.
+    ASSERT_NE(gScoreLayer, nullptr);
+    EXPECT_GT(gScoreLayer->getChildrenCount(), 0u) << "the pop-ups";
+    EXPECT_GT(praise->getLocalZOrder(), gScoreLayer->getLocalZOrder());
 
     driver.stepSeconds(0.5);
     EXPECT_EQ(praise->getPosition(), engine::Vec2(window.width / 2, window.height * 0.7f));

@@ -100,6 +100,54 @@ TEST_F(ClassicStageFlowTest, ClearingStageOneAddsTheLeftoverBonusAndSetsUpStageT
     EXPECT_EQ(GameData::getInstance()->getScore(), 2820);
 }
 
+// Whether a node shows: it and every parent visible, and not faded out.
+bool shows(const engine::Node* node) {
+    for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) {
+            return false;
+        }
+    }
+    return node->getDisplayedOpacity() > 0;
+}
+
+TEST_F(ClassicStageFlowTest, TheNextStagesTargetFlashesWithoutItsBoxStandingEmpty) {
+    storeRun(boardOf({"0012......"}), 880, 0, 500);
+    GameScene* layer = startClassic(true);
+    tapCell(0, 0);
+    ASSERT_TRUE(stepUntil([] { return gIsGameOver; }));
+    ASSERT_TRUE(stepUntil([] { return gIsStageInited && !gIsGameOver; }, 1200));
+    engine::Label* target = layer->getTargetLabel();
+    std::uint8_t dimmest = 255;
+    for (int frame = 0; frame < 150; ++frame) {
+        ASSERT_TRUE(shows(target)) << "frame " << frame;
+        EXPECT_EQ(text(target), "3000");
+        dimmest = std::min(dimmest, target->getDisplayedOpacity());
+        driver.stepFrames(1);
+    }
+    EXPECT_LT(dimmest, 128) << "the new target draws the eye";
+    EXPECT_EQ(target->getDisplayedOpacity(), 255) << "and ends at full strength";
+}
+
+TEST_F(ClassicStageFlowTest, AZeroBonusShowsZeroSteadilyAndNothingFlies) {
+    storeRun(losingBoard(), 100, 0, 60);
+    GameScene* layer = startClassic(true);
+    playLastMove();
+    engine::Label* bonus = layer->getBonusScoreLabel();
+    ASSERT_EQ(text(bonus), "0");
+    const engine::Vec2 home = bonus->getPosition();
+    int frames = 0;
+    while (findNamed(layer, "layerFinish")->isVisible() && frames < 600) {
+        if (findNamed(layer, "layerFinish")->getOpacity() == 255) {
+            ASSERT_TRUE(shows(bonus)) << "frame " << frames;
+            ASSERT_EQ(bonus->getPosition(), home) << "frame " << frames;
+        }
+        driver.stepFrames(1);
+        ++frames;
+    }
+    EXPECT_LT(frames, 600) << "the panel goes when the chain ends";
+    EXPECT_EQ(gScore, 120) << "nothing was added";
+}
+
 TEST_F(ClassicStageFlowTest, TheLeftoverGemsPopOneAfterAnotherAfterThePanelFadesIn) {
     // 28 leftovers: the ninth and later pop together, with one sound for all of them.
     storeRun(boardOf({"4012340123", "2340123401", "0023401234"}), 20000, 0);
