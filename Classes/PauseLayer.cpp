@@ -27,6 +27,11 @@ void PauseLayer::onEnter() {
     if (!layerButtons) {
         return;
     }
+    // Over a stage the dialog pauses it; elsewhere it holds the settings.
+    if (auto* title = dynamic_cast<engine::Label*>(layerButtons->getChildByName("title"))) {
+        title->setString(LocalizedString(
+            isOverClassicScene() ? "pause_title_paused" : "pause_title_settings", nullptr));
+    }
     if (auto* caption =
             dynamic_cast<engine::Sprite*>(layerButtons->getChildByTag(kTagExitCaption))) {
         caption->setSpriteFrame(isOverClassicScene() ? "text/btn_save.png"

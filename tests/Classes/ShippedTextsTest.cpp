@@ -32,7 +32,7 @@ const std::vector<std::string> kPlainKeys = {
     "code_invalid",     "code_get_fail",         "code_promote",          "code_input_hint",
     "code_get_loading", "buy_play_classic",      "game_label_left",       "game_label_bonus",
     "desktop_rate",     "desktop_feedback",      "desktop_more_games",    "desktop_share",
-    "game_label_score",
+    "game_label_score", "pause_title_settings",  "pause_title_paused",
 };
 
 // Tip numbers of the tutorial's steps; each needs a "guide_%d" text.

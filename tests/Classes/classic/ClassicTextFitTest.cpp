@@ -94,6 +94,11 @@ TEST_P(ClassicTextFitTest, PauseDialogWordsFitTheirButtonsAndSwitches) {
     ASSERT_NE(resume, nullptr);
     EXPECT_TRUE(fitsAcross(resume->getTitleLabel(), resume));
     EXPECT_TRUE(fitsAcross(findNamed(layer, "exitCaption"), findNamed(layer, "exit")));
+    auto* title = findNamedAs<engine::Label>(layer, "title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), LocalizedString("pause_title_paused", nullptr))
+        << "over a stage the dialog pauses it";
+    EXPECT_TRUE(fitsAcross(title, findNamed(layer, "panel")));
     // Each switch's word stays within its half of the panel.
     engine::Node* panel = findNamed(layer, "layerButtons");
     const float middle = screenBox(panel).getMidX();

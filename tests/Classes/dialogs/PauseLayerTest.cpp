@@ -61,6 +61,28 @@ TEST_F(PauseLayerTest, OpensWithItsTextsAndTheSwitchesAsStored) {
     }
 }
 
+// Where a node shows on the screen, in design points.
+engine::Rect screenBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2());
+    const engine::Vec2 high = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return engine::Rect(low, engine::Size(high.x - low.x, high.y - low.y));
+}
+
+TEST_F(PauseLayerTest, ATitleAtTheTopOfThePanelSaysWhatTheDialogIs) {
+    PauseLayer* dialog = open();
+    auto* title = findNamedAs<engine::Label>(dialog, "title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Settings") << "away from a stage it holds the settings";
+    const engine::Rect panel = screenBox(findNamed(dialog, "panel"));
+    const engine::Rect words = screenBox(title);
+    EXPECT_GT(words.size.width, 0);
+    EXPECT_LT(panel.getMaxY() - words.getMaxY(), 32) << "no empty band over the title";
+    EXPECT_LT(words.getMaxY(), panel.getMaxY() - 8);
+    EXPECT_GT(words.getMinY(), screenBox(findNamed(dialog, "soundSwitch")).getMaxY());
+    EXPECT_NEAR(words.getMidX(), panel.getMidX(), 1);
+}
+
 TEST_F(PauseLayerTest, TheSoundSwitchFlipsTheSettingItsPictureAndTheClick) {
     open();
     press("soundSwitch");
