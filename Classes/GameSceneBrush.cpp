@@ -1,4 +1,8 @@
 // The classic brush: for one coin the player repaints one settled gem in a chosen colour.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "DialogButtons.h"
 #include "GameData.h"
 #include "GameScene.h"
@@ -16,12 +20,34 @@
 #include "engine/analytics/AnalyticsStubs.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/sprites/Sprite.h"
+#include "engine/widgets/DrawNode.h"
 
 namespace {
 
 constexpr int kPropLayerZOrder = 100;
 constexpr int kPropMenuTag = 0;
 constexpr float kSlideSeconds = 0.4f;
+
+const char* const kChosenRingName = "chosenRing";
+
+// A ring around the chosen colour, so the choice shows through the blink's bright moments.
+engine::Node* chosenRing(const engine::Node* item) {
+    constexpr int kSegments = 40;
+    constexpr float kGap = 3;
+    const engine::Size size = item->getContentSize();
+    const engine::Vec2 centre(size.width / 2, size.height / 2);
+    const float radius = std::max(size.width, size.height) / 2 + kGap;
+    std::vector<engine::Vec2> points;
+    for (int i = 0; i < kSegments; ++i) {
+        const float angle = 2 * 3.14159265f * static_cast<float>(i) / kSegments;
+        points.push_back(centre + engine::Vec2(std::cos(angle), std::sin(angle)) * radius);
+    }
+    engine::DrawNode* ring = engine::DrawNode::create();
+    ring->drawPolygon(points, engine::Color4F{1, 1, 1, 0}, 2.5f,
+                      engine::Color4F{0.98f, 0.55f, 0.1f, 1});
+    ring->setName(kChosenRingName);
+    return ring;
+}
 
 engine::Action* blinkForever() {
     return engine::RepeatForever::create(engine::Sequence::create(engine::FadeIn::create(0.25f),
@@ -43,6 +69,9 @@ void GameScene::stopBlinking(int colour) {
     if (engine::Node* item = propItem(colour)) {
         item->stopAllActions();
         item->setOpacity(255);
+        if (engine::Node* ring = item->getChildByName(kChosenRingName)) {
+            ring->removeFromParent();
+        }
     }
 }
 
@@ -84,6 +113,7 @@ void GameScene::onPropItemClicked(engine::Ref* sender) {
         stopBlinking(brushColor);
     }
     brushColor = item->getTag();
+    item->addChild(chosenRing(item));
     item->runAction(blinkForever());
     if (grayMask) {
         grayMask->setVisible(false);

@@ -5,6 +5,7 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/widgets/ProgressTimer.h"
+#include "support/GoldenImage.h"
 
 namespace {
 
@@ -139,6 +140,48 @@ TEST_F(ClassicBrushTest, PickingAnotherColourMovesTheBlinking) {
     for (int colour : {0, 1, 4}) {
         EXPECT_FALSE(blinking(colour));
     }
+}
+
+// How far the screen's pixels around a node stray from another picture of the screen, as the
+// mean difference per channel (0 … 255).
+double differenceAround(const engine::Node* node, const engine::Image& now,
+                        const engine::Image& before) {
+    const float scale = now.getWidth() / engine::Director::getInstance().getWinSize().width;
+    const float height = engine::Director::getInstance().getWinSize().height;
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2(-4, -4));
+    const engine::Vec2 high =
+        node->convertToWorldSpace(engine::Vec2(size.width + 4, size.height + 4));
+    double total = 0;
+    int count = 0;
+    for (int y = static_cast<int>((height - high.y) * scale);
+         y < static_cast<int>((height - low.y) * scale); ++y) {
+        for (int x = static_cast<int>(low.x * scale); x < static_cast<int>(high.x * scale); ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * now.getWidth() + x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                total += std::abs(now.getPixels()[at + c] - before.getPixels()[at + c]);
+                ++count;
+            }
+        }
+    }
+    return count > 0 ? total / count : 0;
+}
+
+TEST_F(ClassicBrushTest, TheChosenColourStandsOutAllTheWhileItIsChosen) {
+    startWithCoins(3);
+    openBrush();
+    const engine::Image unchosen = testsupport::drawRunningScene();
+    pick(2);
+    // Every moment of the blink's cycle, the bright hold included.
+    for (int sample = 0; sample < 16; ++sample) {
+        const engine::Image now = testsupport::drawRunningScene();
+        EXPECT_GT(differenceAround(colourItem(2), now, unchosen), 4) << "sample " << sample;
+        EXPECT_LT(differenceAround(colourItem(4), now, unchosen), 1) << "sample " << sample;
+        driver.stepSeconds(0.05);
+    }
+    pick(4);
+    EXPECT_LT(differenceAround(colourItem(2), testsupport::drawRunningScene(), unchosen), 1)
+        << "the old choice looks as before";
 }
 
 TEST_F(ClassicBrushTest, ATapBeforeAColourOrOnAnEmptyCellOnlyHints) {
