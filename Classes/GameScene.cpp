@@ -348,6 +348,7 @@ void GameScene::onEnter() {
     }
     addChild(overlay, kScoreLayerZOrder);
     gGameLayer = board;
+    startHover(board, kBoardTouchPriority);
     gScoreLayer = overlay;
 
     ProgressSaver::setSaver(this, [] {
@@ -367,6 +368,7 @@ void GameScene::onExit() {
         engine::Director::getInstance().getEventDispatcher().removeEventListener(touchListener);
         touchListener = nullptr;
     }
+    stopHover();
     // The board's pictures live in this scene; the next classic scene starts from the store.
     if (isAncestorOf(this, gGameLayer)) {
         setupBoard();
@@ -414,18 +416,23 @@ void GameScene::setPauseEnabled(bool enabled) {
     }
 }
 
-void GameScene::processClick(const engine::Vec2& point) {
-    if (!gameLayer || isLeaving) {
-        return;
+bool GameScene::cellAt(const engine::Vec2& point, int& x, int& y) const {
+    if (!gameLayer) {
+        return false;
     }
     const engine::Vec2& origin = gameLayer->getPosition();
     float dx = point.x - origin.x;
     if (gScale < 1) {
         dx -= gameLayer->getContentSize().width * (1 - gScale) / 2;
     }
-    const int x = static_cast<int>(std::floor(dx / (gScale * kGemSize)));
-    const int y = static_cast<int>(std::floor((point.y - origin.y) / (gScale * kGemSize)));
-    if (x < 0 || y < 0 || x >= kBoardWidth || y >= kBoardHeight || gIsGameOver) {
+    x = static_cast<int>(std::floor(dx / (gScale * kGemSize)));
+    y = static_cast<int>(std::floor((point.y - origin.y) / (gScale * kGemSize)));
+    return x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight;
+}
+
+void GameScene::processClick(const engine::Vec2& point) {
+    int x = 0, y = 0;
+    if (isLeaving || !cellAt(point, x, y) || gIsGameOver) {
         return;
     }
     const int i = x + kBoardWidth * y;
@@ -596,6 +603,8 @@ void GameScene::scheduleBoardUpdate() {
 }
 
 void GameScene::onUpdate(float) {
+    // The board may change under a still pointer.
+    refreshHoverOutline();
     if (!gIsStageInited || gIsGameOver || gIsAllGameOver || isLeaving) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 namespace engine {
 class AnimationManager;
 class ControlButton;
+class DrawNode;
+class EventListenerMouse;
 class EventListenerTouchOneByOne;
 class Label;
 class LayerColor;
@@ -123,6 +126,15 @@ private:
     void openNoCoinsDialog();
     void playTimeline(const char* name);
     void scheduleBoardUpdate();
+    // The board cell under a point of the scene; false off the board.
+    bool cellAt(const engine::Vec2& point, int& x, int& y) const;
+
+    // A mouse pointer outlines the group it is over (GameSceneHover.cpp).
+    void startHover(engine::Node* board, int priority);
+    void stopHover();
+    void refreshHoverOutline();
+    CellList groupUnderPointer() const;
+    bool hasDialogOver() const;
     // Replaces a placeholder label by a digit label in the same place.
     engine::Label* replaceStub(engine::Label* stub, const char* charMap, int width, int height,
                                char first);
@@ -166,6 +178,12 @@ private:
     engine::ProgressTimer* candyBowlGauge = nullptr;
     // Owned by the event dispatcher from onEnter to onExit.
     engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::EventListenerMouse* mouseListener = nullptr;
+    // Where the mouse pointer is, while it is over the screen with no button held.
+    std::optional<engine::Vec2> pointer;
+    // The group outlined now (sorted cells), drawn by `hoverOutline` over the board layer.
+    CellList outlinedGroup;
+    engine::DrawNode* hoverOutline = nullptr;
     // The root's user object, so it lives as long as this layer.
     engine::AnimationManager* animationManager = nullptr;
 

@@ -284,4 +284,24 @@ void EventDispatcher::dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed) 
     }
 }
 
+void EventDispatcher::dispatchMouseMove(const Vec2& location) {
+    for (auto& listener : orderedListeners(EventListener::Type::Mouse)) {
+        auto* mouse = static_cast<EventListenerMouse*>(listener.get());
+        if (canReceive(*mouse) && mouse->onMouseMove) {
+            RefPtr<Node> keepNode(mouse->node);
+            mouse->onMouseMove(location);
+        }
+    }
+}
+
+void EventDispatcher::dispatchMouseLeave() {
+    for (auto& listener : orderedListeners(EventListener::Type::Mouse)) {
+        auto* mouse = static_cast<EventListenerMouse*>(listener.get());
+        if (canReceive(*mouse) && mouse->onMouseLeave) {
+            RefPtr<Node> keepNode(mouse->node);
+            mouse->onMouseLeave();
+        }
+    }
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventKeyboard.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/EventListenerMouse.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 #include "engine/input/EventTouch.h"
 #include "engine/input/Touch.h"
@@ -17,12 +18,12 @@ namespace engine {
 class Node;
 class Scene;
 
-// Delivers touches and keys to listeners, owned by the director. Order: fixed priorities below
-// 0 (ascending), then scene-graph listeners from the node drawn on top downwards, then fixed
-// priorities above 0 (ascending); equal places keep registration order. Listeners of nodes that
-// are not running, or hidden themselves or through an ancestor, receive nothing. Listeners may
-// be added and removed from inside handlers: a removed one hears nothing more, an added one
-// waits for the next event. Main thread only.
+// Delivers touches, keys and mouse moves to listeners, owned by the director. Order: fixed
+// priorities below 0 (ascending), then scene-graph listeners from the node drawn on top downwards,
+// then fixed priorities above 0 (ascending); equal places keep registration order. Listeners of
+// nodes that are not running, or hidden themselves or through an ancestor, receive nothing.
+// Listeners may be added and removed from inside handlers: a removed one hears nothing more, an
+// added one waits for the next event. Main thread only.
 class EventDispatcher {
 public:
     EventDispatcher() = default;
@@ -44,6 +45,9 @@ public:
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed);
+    // A mouse pointer moving with no button held, and its leaving the screen.
+    void dispatchMouseMove(const Vec2& location);
+    void dispatchMouseLeave();
 
     // Touches whose began was dispatched and whose end was not.
     std::size_t getActiveTouchCount() const { return activeTouches.size(); }

@@ -12,7 +12,7 @@ class Node;
 // only; handlers may add and remove listeners while they run.
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, Keyboard };
+    enum class Type { TouchOneByOne, Keyboard, Mouse };
 
     Type getType() const { return type; }
     // A disabled listener stays registered but receives nothing.

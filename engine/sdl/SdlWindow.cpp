@@ -307,8 +307,11 @@ void SdlWindow::handle(const SDL_Event& e, RunSession& session) {
                     exposed = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelTouch();
+                    break;
                 case SDL_WINDOWEVENT_LEAVE:
                     cancelTouch();
+                    session.input(event(InputEvent::Kind::MouseLeft));
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     resizeFrame(e.window.data1, e.window.data2);
@@ -332,6 +335,9 @@ void SdlWindow::handle(const SDL_Event& e, RunSession& session) {
             if (pressed) {
                 lastPoint = designPoint(e.motion.x, e.motion.y);
                 session.input(touch(InputEvent::Kind::TouchMoved, lastPoint));
+            } else {
+                session.input(
+                    touch(InputEvent::Kind::MouseMoved, designPoint(e.motion.x, e.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:

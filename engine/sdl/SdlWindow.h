@@ -20,11 +20,11 @@ namespace engine::sdl {
 
 // The desktop window: shows the software renderer's frame in the window's own surface, scaled to
 // the window with filtering and copied only where the frame changed, and turns the mouse into a
-// single touch (cancelled when the window loses the pointer or the focus), Escape / Backspace / the
-// Android back key into the back key, typed text into the TextInput hook, and minimising /
-// restoring into background / foreground. The frame is the director's frame size in pixels; the
-// window starts scaled down to fit the display, and resizing it changes the frame's shape at the
-// same scale. Main thread only.
+// single touch (cancelled when the window loses the pointer or the focus) and, with no button
+// held, into pointer moves; Escape / Backspace / the Android back key into the back key, typed
+// text into the TextInput hook, and minimising / restoring into background / foreground. The frame
+// is the director's frame size in pixels; the window starts scaled down to fit the display, and
+// resizing it changes the frame's shape at the same scale. Main thread only.
 class SdlWindow {
 public:
     SdlWindow() = default;

@@ -50,6 +50,12 @@ void deliverInputEvent(const InputEvent& event) {
         case InputEvent::Kind::Return:
             TextInput::deliverReturn();
             break;
+        case InputEvent::Kind::MouseMoved:
+            dispatcher.dispatchMouseMove(event.point);
+            break;
+        case InputEvent::Kind::MouseLeft:
+            dispatcher.dispatchMouseLeave();
+            break;
     }
 }
 

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// One thing the player did, as the engine receives it: touches in design points, the back key,
+// One thing the player did, as the engine receives it: touches and the mouse pointer in design
+// points, the back key,
 // the app leaving and returning to the screen, and typed text for an active edit box. `frame` is
 // the number of frames run before it arrived, so a replay delivers it at the same moment.
 struct InputEvent {
@@ -23,6 +24,8 @@ struct InputEvent {
         Text,
         Backspace,
         Return,
+        MouseMoved,  // a mouse pointer with no button held
+        MouseLeft,
     };
 
     std::uint64_t frame = 0;

@@ -35,6 +35,8 @@ constexpr KindName kKindNames[] = {
     {InputEvent::Kind::Text, "text"},
     {InputEvent::Kind::Backspace, "backspace"},
     {InputEvent::Kind::Return, "return"},
+    {InputEvent::Kind::MouseMoved, "pointer"},
+    {InputEvent::Kind::MouseLeft, "pointer-out"},
 };
 
 bool isTouch(InputEvent::Kind kind) {
@@ -129,6 +131,16 @@ bool parseEvent(const std::vector<std::string>& words, InputEvent& event, std::s
             !parseNumber(words[next + 2], -kFar, kFar, event.point.y)) {
             why = "a touch takes a touch id from 0 and x and y within " +
                   std::to_string(static_cast<int>(kFar)) + " points";
+            return false;
+        }
+        return true;
+    }
+    if (event.kind == InputEvent::Kind::MouseMoved) {
+        constexpr float kFar = InputRecording::kFarthestPoint;
+        if (arguments != 2 || !parseNumber(words[next], -kFar, kFar, event.point.x) ||
+            !parseNumber(words[next + 1], -kFar, kFar, event.point.y)) {
+            why = "a pointer takes x and y within " + std::to_string(static_cast<int>(kFar)) +
+                  " points";
             return false;
         }
         return true;
@@ -271,6 +283,11 @@ bool InputRecording::save(const std::string& path) const {
             char point[64];
             std::snprintf(point, sizeof point, " %d %.9g %.9g", event.touchId,
                           static_cast<double>(event.point.x), static_cast<double>(event.point.y));
+            file << point;
+        } else if (event.kind == InputEvent::Kind::MouseMoved) {
+            char point[64];
+            std::snprintf(point, sizeof point, " %.9g %.9g", static_cast<double>(event.point.x),
+                          static_cast<double>(event.point.y));
             file << point;
         } else if (event.kind == InputEvent::Kind::Text) {
             file << ' ' << encodeText(event.text);

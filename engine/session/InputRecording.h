@@ -20,6 +20,7 @@ namespace engine {
 //     14 ended 0 160 240
 //     30 back down              also: back up, background, foreground, backspace, return
 //     31 text caf%C3%A9         UTF-8, bytes outside printable ASCII as %XX
+//     40 pointer 150 200        a mouse pointer with no button held, x, y; "pointer-out" leaves
 class InputRecording {
 public:
     // What a recording may hold. Frames: 1 to kMaxFrames (over 19 days at 60 a second). The

@@ -118,9 +118,12 @@ TEST_F(JellyrunProgramTest, ReplayingARecordingTwiceGivesTheSameRunAndPicture) {
     EXPECT_EQ(again.getSeed(), original.getSeed());
     EXPECT_EQ(again.getFrames(), original.getFrames());
     EXPECT_EQ(again.getEvents(), original.getEvents());
-    ASSERT_EQ(original.getEvents().size(), 12u);
+    ASSERT_EQ(original.getEvents().size(), 14u);
     EXPECT_EQ(original.getEvents()[5].point, engine::Vec2(120.5f, 110.25f));
     EXPECT_EQ(original.getEvents()[9].text, "caf\xc3\xa9");
+    EXPECT_EQ(original.getEvents()[12].kind, engine::InputEvent::Kind::MouseMoved);
+    EXPECT_EQ(original.getEvents()[12].point, engine::Vec2(150.5f, 200.25f));
+    EXPECT_EQ(original.getEvents()[13].kind, engine::InputEvent::Kind::MouseLeft);
 }
 
 TEST_F(JellyrunProgramTest, GoingToTheBackgroundAndBackTalksToTheJavaSide) {
