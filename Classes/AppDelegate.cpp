@@ -62,8 +62,11 @@ bool AppDelegate::loadSharedFiles() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setSearchPaths(searchPathsForLanguage());
     const bool lookup = files.loadFilenameLookupDictionaryFromFile("fileLookup.plist");
-    // Pictures that any screen may take by frame name (the toast's background among them).
-    const bool sheet = engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui.plist");
+    // Pictures that any screen may take by frame name (the toast's background among them). The
+    // sheet is decoded only when a frame no single picture file stands for is first needed, so
+    // the main menu comes up without it.
+    const bool sheet =
+        engine::SpriteFrameCache::getInstance().addSpriteFramesWhenNeeded("ui.plist");
     return lookup && sheet;
 }
 

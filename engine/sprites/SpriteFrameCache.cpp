@@ -162,17 +162,30 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist,
     return addSheet(plist, &textureFile);
 }
 
-bool SpriteFrameCache::addSheet(const std::string& plist, const std::string* textureFile) {
+std::optional<ValueMap> SpriteFrameCache::newSheet(const std::string& plist, std::string& plistPath,
+                                                   bool& known) const {
     FileUtils& files = FileUtils::getInstance();
-    std::string plistPath = files.fullPathForFilename(plist);
+    plistPath = files.fullPathForFilename(plist);
+    known = false;
     if (plistPath.empty()) {
         logError("SpriteFrameCache: sheet '%s' not found", plist.c_str());
-        return false;
+        return std::nullopt;
     }
     if (loadedSheets.count(plistPath) != 0) {
-        return true;
+        known = true;
+        return std::nullopt;
     }
-    ValueMap sheet = files.getValueMapFromFile(plistPath);
+    return files.getValueMapFromFile(plistPath);
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plist, const std::string* textureFile) {
+    std::string plistPath;
+    bool known = false;
+    std::optional<ValueMap> read = newSheet(plist, plistPath, known);
+    if (!read) {
+        return known;
+    }
+    const ValueMap& sheet = *read;
     std::string textureName =
         textureFile != nullptr ? *textureFile : textureNamedBy(sheet, plistPath, plist);
     Texture2D* texture = TextureCache::getInstance().addImage(textureName);
@@ -182,6 +195,70 @@ bool SpriteFrameCache::addSheet(const std::string& plist, const std::string* tex
         return false;
     }
     return addFrames(plistPath, sheet, texture);
+}
+
+bool SpriteFrameCache::addSpriteFramesWhenNeeded(const std::string& plist) {
+    std::string plistPath;
+    bool known = false;
+    std::optional<ValueMap> read = newSheet(plist, plistPath, known);
+    if (!read) {
+        return known;
+    }
+    ValueMap& sheet = *read;
+    std::string texture = textureNamedBy(sheet, plistPath, plist);
+    auto framesEntry = sheet.find("frames");
+    if (!FileUtils::getInstance().isFileExist(texture) || framesEntry == sheet.end() ||
+        framesEntry->second.getType() != Value::Type::Map) {
+        logError("SpriteFrameCache: sheet '%s' has no frames or no texture '%s'", plist.c_str(),
+                 texture.c_str());
+        return false;
+    }
+    for (const auto& [name, value] : framesEntry->second.asValueMap()) {
+        if (frames.count(name) == 0) {
+            framesToCome[name] = plistPath;
+        }
+        for (const Value& alias : value["aliases"].asValueVector()) {
+            if (frames.count(alias.asString()) == 0) {
+                framesToCome[alias.asString()] = plistPath;
+            }
+        }
+    }
+    sheetsToCome[plistPath] = {std::move(sheet), std::move(texture)};
+    loadedSheets.insert(plistPath);
+    return true;
+}
+
+SpriteFrame* SpriteFrameCache::frameToCome(const std::string& name) {
+    auto toCome = framesToCome.find(name);
+    if (toCome == framesToCome.end()) {
+        return nullptr;
+    }
+    const std::string plistPath = toCome->second;
+    if (FileUtils::getInstance().isFileExist(name)) {
+        if (Texture2D* texture = TextureCache::getInstance().addImage(name)) {
+            RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(
+                texture, Rect(Vec2(), texture->getContentSizeInPixels())));
+            frames[name] = {frame, plistPath};
+            framesToCome.erase(toCome);
+            return frame.get();
+        }
+    }
+    auto sheet = sheetsToCome.find(plistPath);
+    if (sheet != sheetsToCome.end()) {
+        SheetToCome pending = std::move(sheet->second);
+        sheetsToCome.erase(sheet);
+        for (auto it = framesToCome.begin(); it != framesToCome.end();) {
+            it = it->second == plistPath ? framesToCome.erase(it) : std::next(it);
+        }
+        if (Texture2D* texture = TextureCache::getInstance().addImage(pending.texture)) {
+            addFrames(plistPath, pending.sheet, texture);
+        } else {
+            logError("SpriteFrameCache: sheet '%s' has no readable texture '%s'", plistPath.c_str(),
+                     pending.texture.c_str());
+        }
+    }
+    auto found = frames.find(name);
+    return found != frames.end() ? found->second.frame.get() : nullptr;
 }
 
 bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& sheet,
@@ -217,9 +294,10 @@ bool SpriteFrameCache::addFrames(const std::string& plistPath, const ValueMap& s
         }
         RefPtr<SpriteFrame> frame(SpriteFrame::createWithTexture(
             texture, geometry.rect, geometry.rotated, geometry.offset, geometry.original));
-        frames[name] = {frame, plistPath};
+        // A frame a picture file stood in for stays the one sprites show.
+        frames.emplace(name, Entry{frame, plistPath});
         for (const Value& alias : value["aliases"].asValueVector()) {
-            frames[alias.asString()] = {frame, plistPath};
+            frames.emplace(alias.asString(), Entry{frame, plistPath});
         }
     }
     loadedSheets.insert(plistPath);
@@ -234,9 +312,12 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     frames[name] = {RefPtr<SpriteFrame>(frame), ""};
 }
 
-SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
     auto found = frames.find(name);
     if (found == frames.end()) {
+        if (SpriteFrame* frame = frameToCome(name)) {
+            return frame;
+        }
         logError("SpriteFrameCache: no sprite frame named '%s'", name.c_str());
         return nullptr;
     }
@@ -246,6 +327,8 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 void SpriteFrameCache::removeSpriteFrames() {
     frames.clear();
     loadedSheets.clear();
+    sheetsToCome.clear();
+    framesToCome.clear();
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
@@ -253,6 +336,10 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (auto it = frames.begin(); it != frames.end();) {
         it = it->second.sheet == plistPath ? frames.erase(it) : std::next(it);
     }
+    for (auto it = framesToCome.begin(); it != framesToCome.end();) {
+        it = it->second == plistPath ? framesToCome.erase(it) : std::next(it);
+    }
+    sheetsToCome.erase(plistPath);
     loadedSheets.erase(plistPath);
 }
 

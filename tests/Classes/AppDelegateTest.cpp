@@ -159,8 +159,9 @@ TEST_F(AppDelegateTest, WordedPicturesAreTheOnesOfTheDevicesLanguage) {
         engine::SpriteFrame* praise =
             engine::SpriteFrameCache::getInstance().getSpriteFrameByName("text/god.png");
         ASSERT_NE(praise, nullptr) << language;
+        // The language's own picture file stands in for the frame of its (not yet decoded) sheet.
         EXPECT_EQ(praise->getTexture(),
-                  engine::TextureCache::getInstance().getTextureForKey(folder + "ui.png"))
+                  engine::TextureCache::getInstance().getTextureForKey(folder + "text/god.png"))
             << language;
     }
 }

@@ -265,6 +265,39 @@ TEST_F(SpriteSheetTest, UnusedFramesGoAndTheirSheetLoadsAgain) {
     EXPECT_TRUE(cache.hasSpriteFrame("v3/bar.png"));
 }
 
+TEST_F(SpriteSheetTest, ASheetForLaterIsDecodedOnlyForAFrameNoPictureFileStandsFor) {
+    // A picture file of one frame's name, as the asset tree ships beside its sheets.
+    std::vector<std::uint8_t> red(16 * 16 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255;
+        red[i + 3] = 255;
+    }
+    ASSERT_TRUE(Image(16, 16, std::move(red)).saveToPng(scratch.file("red.png")));
+    SpriteFrameCache& frames = SpriteFrameCache::getInstance();
+    TextureCache& textures = TextureCache::getInstance();
+
+    ASSERT_TRUE(frames.addSpriteFramesWhenNeeded("sheets/jelly.plist"));
+    EXPECT_TRUE(frames.hasSpriteFrame("red.png"));
+    EXPECT_TRUE(frames.hasSpriteFrame("bar.png"));
+    EXPECT_EQ(textures.getTextureForKey("jelly.png"), nullptr) << "known, not decoded";
+
+    SpriteFrame* fromFile = frames.getSpriteFrameByName("red.png");
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(fromFile->getTexture(), textures.getTextureForKey("red.png"));
+    EXPECT_EQ(textures.getTextureForKey("jelly.png"), nullptr) << "the file stood in";
+
+    SpriteFrame* bar = frames.getSpriteFrameByName("bar.png");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(textures.getTextureForKey("jelly.png"), nullptr) << "no file for the bar";
+    EXPECT_TRUE(bar->isRotated());
+    EXPECT_EQ(frames.getSpriteFrameByName("red.png"), fromFile) << "the frame shown stays";
+    EXPECT_TRUE(frames.addSpriteFramesWithFile("sheets/jelly.plist"));
+    EXPECT_EQ(frames.getSpriteFrameByName("red.png"), fromFile);
+
+    EXPECT_FALSE(frames.addSpriteFramesWhenNeeded("sheets/lostpicture.plist"));
+    EXPECT_FALSE(frames.addSpriteFramesWhenNeeded("sheets/nowhere.plist"));
+}
+
 TEST_F(SpriteSheetTest, TextureCacheSharesOneTexturePerFile) {
     TextureCache& cache = TextureCache::getInstance();
     Texture2D* first = cache.addImage("jelly.png");
