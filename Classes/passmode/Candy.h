@@ -19,6 +19,7 @@ public:
 
     // Autoreleased; null when the picture of that type and state is not among the sprite frames.
     static Candy* create(int type, int state);
+    using engine::Sprite::init;
     bool init(int type, int state);
 
     static std::string getSpriteName(int type, int state);

@@ -85,7 +85,9 @@ private:
         if (info == nullptr) {
             return 0;
         }
-        return info->gids[static_cast<std::size_t>(row * kBoardSize + x)] & engine::kTMXFlippedMask;
+        return info->gids[static_cast<std::size_t>(row) * kBoardSize +
+                          static_cast<std::size_t>(x)] &
+               engine::kTMXFlippedMask;
     }
 
     void readCells() {

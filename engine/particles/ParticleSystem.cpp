@@ -22,7 +22,8 @@ float radians(float degrees) {
 
 // Uniform in −1 … 1.
 float spread() {
-    return 2.0f * static_cast<float>(platform::standardRandom()) / platform::kStandardRandomMax -
+    return 2.0f * static_cast<float>(platform::standardRandom()) /
+               static_cast<float>(platform::kStandardRandomMax) -
            1.0f;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace assetgen {
 
@@ -41,13 +42,13 @@ Rgba sampleStops(const std::vector<GradientStop>& stops, float t) {
 Paint linearGradient(Vec from, Vec to, std::vector<GradientStop> stops) {
     Vec axis = to - from;
     float lengthSquared = std::max(axis.dot(axis), 1e-6f);
-    return [from, axis, lengthSquared, stops](Vec p, float) {
+    return [from, axis, lengthSquared, stops = std::move(stops)](Vec p, float) {
         return sampleStops(stops, (p - from).dot(axis) / lengthSquared);
     };
 }
 
 Paint radialGradient(Vec centre, float radius, std::vector<GradientStop> stops) {
-    return [centre, radius, stops](Vec p, float) {
+    return [centre, radius, stops = std::move(stops)](Vec p, float) {
         return sampleStops(stops, (p - centre).length() / radius);
     };
 }

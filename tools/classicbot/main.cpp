@@ -57,6 +57,7 @@ int playStages(harness::SceneDriver& driver, int stages) {
         return 1;
     }
     std::vector<double> times;
+    times.reserve(results.size());
     for (const ClassicBot::StageResult& result : results) {
         times.push_back(result.seconds);
     }
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     int frameHeight = 960;
     int stages = 20;
     std::string screens;
-    for (int i = 1; i < argc; ++i) {
+    // Every flag takes one value: the loop steps over both.
+    for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         unsigned long number = 0;
@@ -102,7 +104,6 @@ int main(int argc, char** argv) {
             std::fputs(kUsage, arg == "--help" ? stdout : stderr);
             return arg == "--help" ? 0 : 2;
         }
-        ++i;
     }
     harness::SceneDriver driver;
     harness::HeadlessGame game(options);
