@@ -2,7 +2,7 @@
 # Installs what Jelly Run needs to build, play and test, from Debian's packages.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config clang clang-format
+    build-essential cmake ninja-build pkg-config clang clang-format clang-tidy
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libtinyxml2-dev libjansson-dev libcurl4-openssl-dev libsqlite3-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpq-dev postgresql
