@@ -31,7 +31,6 @@ constexpr int kTargetSlots = 4;
 constexpr int kSlotLabelTag = 0;
 constexpr int kSlotPieceTag = 1;
 constexpr int kStepHintTag = 1;
-constexpr int kLowMoves = 5;
 
 std::string scorePicture(int number) {
     return formatted("share/score%d.png", number);
