@@ -4,6 +4,7 @@
 #include <string>
 
 namespace engine {
+class HttpRequest;
 class HttpResponse;
 class Ref;
 }  // namespace engine
@@ -11,7 +12,8 @@ class Ref;
 // Where the game's web service is and how a dialog asks it: a GET of a path under the base
 // address, the reply handed to the dialog on the main thread. The base address is the
 // launcher's (`jellyrun --service URL`) or else the build's (JELLYRUN_SERVICE_URL); a game
-// with neither is offline and offers nothing that needs the service. Main thread only.
+// with neither is offline: it offers nothing that needs the service, and a request asked for
+// anyway fails in a later frame without touching the network. Main thread only.
 class OnlineService {
 public:
     static std::string baseUrl();
@@ -29,4 +31,5 @@ public:
 private:
     static void send(const std::string& pathAndQuery, const std::string& tag, engine::Ref* target,
                      std::function<void(engine::HttpResponse*)> callback);
+    static void failOffline(engine::HttpRequest* request);
 };

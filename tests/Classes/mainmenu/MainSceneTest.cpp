@@ -119,15 +119,17 @@ TEST_F(MainSceneTest, EveryMenuTagDoesWhatItsEntryPromises) {
         int tag;
         Strings messages;
         Strings events;
-        std::size_t opens = 0;  // dialogs added to the menu
+        // Children added to the menu: the invitation dialog and, the test's game being offline,
+        // the network-failure toast of its request for the own code.
+        std::size_t opens = 0;
     };
     const Case cases[] = {
         {0, {}, {"startModeAdventure"}},
         {1, {message("startFeedback")}, {"startFeedback"}},
         {2, {message("startExchangeAd")}, {"startExchangeAd"}},
-        {3, {}, {}, 1},
+        {3, {}, {}, 2},
         {7, {message("startRate")}, {}},
-        {8, {}, {}, 1},
+        {8, {}, {}, 2},
         {9, {}, {}},
         {11, {}, {}},
         {-1, {}, {}},

@@ -103,11 +103,17 @@ TEST_F(EditBoxDialogTest, AnOwnCodeReplyThatIsNoCodeIsNotKeptAndIsAskedForAgain)
 }
 
 TEST_F(EditBoxDialogTest, WithoutTheServiceTheOwnCodeKeepsLoading) {
-    useService("http://127.0.0.1:" + std::to_string(closedPort()) + "/");
-    EditBoxDialog* dialog = openAndSettle();
-    EXPECT_EQ(codeLabel(dialog), shown(text("code_get_loading")));
-    EXPECT_EQ(toasts(), Strings{text("code_network_err")});
-    EXPECT_EQ(storedCode(), "");
+    // A refused connection, and a game built and started without any service address.
+    for (const std::string& baseUrl :
+         {"http://127.0.0.1:" + std::to_string(closedPort()) + "/", std::string()}) {
+        useService(baseUrl);
+        EditBoxDialog* dialog = openAndSettle();
+        EXPECT_EQ(codeLabel(dialog), shown(text("code_get_loading"))) << baseUrl;
+        EXPECT_EQ(toasts(), Strings{text("code_network_err")}) << baseUrl;
+        EXPECT_EQ(storedCode(), "") << baseUrl;
+        driver.finish();
+        driver.start();
+    }
 }
 
 TEST_F(EditBoxDialogTest, AFriendsCodeInEitherCasePaysOnceAndClosesTheDialog) {
