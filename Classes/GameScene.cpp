@@ -435,6 +435,8 @@ void GameScene::processClick(const engine::Vec2& point) {
     if (isLeaving || !cellAt(point, x, y) || gIsGameOver) {
         return;
     }
+    // The board may change now: the per-frame update wakes from its rest.
+    scheduleBoardUpdate();
     const int i = x + kBoardWidth * y;
     if (isBrushMode) {
         handleBrushTap(i);
@@ -605,7 +607,12 @@ void GameScene::scheduleBoardUpdate() {
 void GameScene::onUpdate(float) {
     // The board may change under a still pointer.
     refreshHoverOutline();
-    if (!gIsStageInited || gIsGameOver || gIsAllGameOver || isLeaving) {
+    if (gIsAllGameOver) {
+        // A lost run waits for the continue offer's buttons; nothing here can change.
+        unschedule("onUpdate");
+        return;
+    }
+    if (!gIsStageInited || gIsGameOver || isLeaving) {
         return;
     }
     removeMarkedGems();
@@ -626,6 +633,10 @@ void GameScene::onUpdate(float) {
         engine::Audio::getInstance().stopAllEffects();
         unschedule("onUpdate");
         createGameOver();
+    } else if (gInitedBoardSprite) {
+        // A settled board with a move left has nothing to do until the next tap, so a still
+        // screen costs nothing; the tap wakes the update.
+        unschedule("onUpdate");
     }
 }
 

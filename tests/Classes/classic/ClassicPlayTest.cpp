@@ -1,5 +1,7 @@
 // Playing the classic board: the fresh run's filling, taps in both tap modes, scores, pop-ups,
 // praise, the best score and its reward, the board's fit to the screen and the back key.
+#include <cmath>
+
 #include "Classes/classic/ClassicTest.h"
 #include "PauseLayer.h"
 #include "engine/particles/ParticleSystem.h"
@@ -293,6 +295,21 @@ TEST_F(ClassicPlayTest, SparksTakeTheTappedGemsColour) {
     EXPECT_NEAR(colour.g * 255, 209, 0.5);
     EXPECT_NEAR(colour.b * 255, 248, 0.5);
     EXPECT_NEAR(colour.a, 1, 0.001);
+}
+
+TEST_F(ClassicPlayTest, AStillBoardLeavesTheFramesNothingToDoUntilTheNextTap) {
+    game->drawEveryFrame(true);
+    storeRun(boardOf({"1212121212", "0012121212"}), 0, 0);
+    startClassic(true);
+    engine::Director& director = engine::Director::getInstance();
+    auto still = [&] { return std::isinf(director.secondsUntilNextWork()); };
+    ASSERT_TRUE(stepUntil(still, 600)) << "a settled board lets the screen sleep";
+    tapCell(0, 0);
+    EXPECT_EQ(director.secondsUntilNextWork(), 0) << "a tap wakes the board";
+    ASSERT_TRUE(stepUntil(still, 600));
+    EXPECT_EQ(gScore, 20);
+    EXPECT_EQ(getGemType(0, 0), 1) << "the gems above fell in before the rest";
+    EXPECT_EQ(getGemType(1, 0), 2);
 }
 
 TEST_F(ClassicPlayTest, GemsAboveARemovedGroupFallAndEmptyColumnsCloseUp) {
