@@ -10,7 +10,7 @@ shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     targets=(fuzz_tmx fuzz_scenefile fuzz_plist fuzz_spritesheet fuzz_bmfont fuzz_charmap
-             fuzz_particles fuzz_leveltable fuzz_levelmap)
+             fuzz_particles fuzz_leveltable fuzz_levelmap fuzz_servicereply)
 fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DJELLYRUN_FUZZ=ON -DJELLYRUN_TESTS=OFF \
     -DJELLYRUN_BENCH=OFF >/dev/null
@@ -28,6 +28,7 @@ seeds() {
         fuzz_charmap) echo "" ;;
         fuzz_leveltable) echo "$fixtures/leveltable/share $fixtures/leveltable-broken/share" ;;
         fuzz_levelmap) echo "Resources/share/map" ;;
+        fuzz_servicereply) echo "" ;;
     esac
 }
 
@@ -38,6 +39,11 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$artifacts"
     if [ "$target" = fuzz_charmap ] && [ -z "$(ls -A "$corpus")" ]; then
         printf '\004\006\0600123456789' >"$corpus/seed"
+    fi
+    if [ "$target" = fuzz_servicereply ] && [ -z "$(ls -A "$corpus")" ]; then
+        printf '1700000000' >"$corpus/time"
+        printf '5' >"$corpus/payment"
+        printf 'K7M2QX9P' >"$corpus/code"
     fi
     # shellcheck disable=SC2046
     build-fuzz/fuzz/$target -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
