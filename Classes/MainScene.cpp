@@ -30,6 +30,7 @@
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
+#include "passmode/LevelEntry.h"
 #include "passmode/PassGameData.h"
 
 namespace {
@@ -172,8 +173,11 @@ void MainScene::onNodeLoaded(engine::Node*, engine::NodeLoader*) {
 void MainScene::onMenuClicked(engine::Ref* sender) {
     switch (DialogButtons::pressedTag(sender)) {
         case kTagLevels:
-            // The level map is a later screen; the entry reports itself until then.
             logEvent("startModeAdventure");
+            passmode::LevelEntry::startLevelMap();
+            break;
+        case kTagLevelsAgain:
+            passmode::LevelEntry::startLevelMap();
             break;
         case kTagFeedback:
             MessageBridge::sendMessage("startFeedback");
@@ -211,7 +215,6 @@ void MainScene::onMenuClicked(engine::Ref* sender) {
             addChild(PauseLayer::getLayer(), kDialogZOrder);
             break;
         default:
-            // The second level-map entry (9) opens a screen still to come; so far it only clicks.
             break;
     }
 }

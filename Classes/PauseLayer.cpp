@@ -13,6 +13,7 @@
 #include "engine/labels/Label.h"
 #include "engine/sprites/Sprite.h"
 #include "passmode/GameScene.h"
+#include "passmode/LevelLayer.h"
 
 PauseLayer* PauseLayer::getLayer() {
     return SceneFile::loadLayer<PauseLayer, PauseLayerLoader>("PauseLayer.ccbi", "PauseLayer");
@@ -119,6 +120,8 @@ void PauseLayer::exitScreen() {
     engine::Node* parent = getParent();
     if (ClassicEntry::isClassicScene(parent)) {
         ClassicEntry::leaveClassicScene(parent);
+    } else if (dynamic_cast<passmode::LevelLayer*>(parent) != nullptr) {
+        engine::Director::getInstance().replaceScene(MainScene::scene());
     } else if (dynamic_cast<MainScene*>(parent) != nullptr) {
         engine::Director::getInstance().end();
     } else if (auto* level = dynamic_cast<passmode::GameScene*>(parent)) {

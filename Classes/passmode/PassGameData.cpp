@@ -84,6 +84,10 @@ int PassGameData::getFullLivesDelay() {
     return (kMaxLives - std::clamp(getLifeCount(), 0, kMaxLives)) * kLifePeriodSeconds;
 }
 
+int PassGameData::getLifeElapsedSeconds() {
+    return minus32(now32(), getLifeShortageTime());
+}
+
 int PassGameData::getLifeShortageTime() {
     return store().getIntegerForKey("lst", 0);
 }

@@ -25,6 +25,9 @@ public:
     // Seconds until lives are full again, counted from a freshly started period.
     int getFullLivesDelay();
 
+    // Seconds since the stored timestamp, in the wrapping 32-bit arithmetic of the timestamps;
+    // negative when the clock is set earlier than it.
+    int getLifeElapsedSeconds();
     int getLifeShortageTime();
     void setLifeShortageTime(int seconds);
 

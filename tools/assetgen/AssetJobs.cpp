@@ -5,6 +5,7 @@
 #include "tools/assetgen/DigitMaps.h"
 #include "tools/assetgen/Fonts.h"
 #include "tools/assetgen/Gems.h"
+#include "tools/assetgen/LevelMapPictures.h"
 #include "tools/assetgen/Music.h"
 #include "tools/assetgen/Particles.h"
 #include "tools/assetgen/Picture.h"
@@ -28,6 +29,7 @@ std::vector<AssetJob> makeAssetJobs(OutputTree& out, TextRenderer& text) {
     jobs.push_back({"syms.plist", [&out] { return writeGemSheet(out); }});
     jobs.push_back({"share/candy.plist", [&out] { return writeCandySheet(out); }});
     jobs.push_back({"ani/thunder.plist", [&out] { return writeThunderSheet(out); }});
+    jobs.push_back({"level.plist", [&out, &text] { return writeLevelSheet(out, text); }});
     for (const Language& language : languages()) {
         jobs.push_back({uiSheetPath(language),
                         [&out, &text, &language] { return writeUiSheet(out, text, language); }});

@@ -44,6 +44,9 @@ const std::vector<DigitMap>& digitMaps() {
          Rgba::hex(0x073a5c)},
         {"share/score6.png", '0', kDigits, 30, 40, Rgba::hex(0xfff9c4), Rgba::hex(0xffb01f),
          Rgba::hex(0x7a3408)},
+        // The level buttons' numbers: cells of 30 × 54 pixels.
+        {"share/text_guanka.png", '0', kDigits, 15, 27, Rgba::hex(0xffffff), Rgba::hex(0xffe9a8),
+         Rgba::hex(0x8a1f4f)},
     };
     return kMaps;
 }

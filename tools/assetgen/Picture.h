@@ -49,6 +49,8 @@ const std::vector<Picture>& backgroundPictures();
 // The level mode's dialogs: power-ups, hearts, stars, the disabled button.
 const std::vector<Picture>& levelDialogPictures();
 const std::vector<Picture>& levelPictures();
+// The level map's background, the light behind its highest opened level, the maps' tileset.
+const std::vector<Picture>& levelMapPictures();
 // Every list above, in the order their pictures are made.
 std::vector<const std::vector<Picture>*> pictureLists();
 
