@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Renders headless pictures of the main menu and the classic mode: a stage in play, the pause
 # dialog, the stage-end panel, the stage-clear and next-stage banners, and a lost stage with its
-# continue offer; and of a level of the level mode at its intro banner, in play after a few moves
-# and with pieces falling, in English and Chinese (folders en/ and zh/). Each picture is drawn by the game's own software renderer, the same pixels the
-# desktop window shows, for a 2:3 phone (640 x 960) and a tall one (640 x 1280).
+# continue offer; of a level of the level mode at its intro banner, in play after a few moves
+# and with pieces falling; and of the level map (its first page and a middle page) and the level
+# detail dialog. The level mode's pictures come in English and Chinese (folders en/ and zh/).
+# Each picture is drawn by the game's own software renderer, the same pixels the desktop window
+# shows, for a 2:3 phone (640 x 960) and a tall one (640 x 1280).
 #
 # usage: scripts/render-screens.sh [OUT_DIR] [BUILD_DIR]
 #   OUT_DIR    where the PNGs go (default: screens/), one folder per frame size
@@ -16,10 +18,14 @@ build=${2:-$root/build}
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$root" -B "$build" -G Ninja >/dev/null
 fi
-ninja -C "$build" jellyrun-classicbot jellyrun-levelplay assets
+ninja -C "$build" jellyrun-classicbot jellyrun-levelplay jellyrun-levelscreens assets
 
 for size in 640x960 640x1280; do
     "$build/tools/classicbot/jellyrun-classicbot" --screens "$out/$size" --window "$size"
     "$build/tools/levelplay/jellyrun-levelplay" "$out/$size" --window "$size"
+    for language in en zh; do
+        "$build/tools/levelscreens/jellyrun-levelscreens" "$out/$size/$language" --window "$size" \
+            --language "$language"
+    done
 done
 echo "pictures in $out"

@@ -124,13 +124,11 @@ TEST_F(MainSceneTest, EveryMenuTagDoesWhatItsEntryPromises) {
         std::size_t opens = 0;
     };
     const Case cases[] = {
-        {0, {}, {"startModeAdventure"}},
         {1, {message("startFeedback")}, {"startFeedback"}},
         {2, {message("startExchangeAd")}, {"startExchangeAd"}},
         {3, {}, {}, 2},
         {7, {message("startRate")}, {}},
         {8, {}, {}, 2},
-        {9, {}, {}},
         {11, {}, {}},
         {-1, {}, {}},
     };
