@@ -30,7 +30,7 @@
 #include "engine/widgets/ControlButton.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItemImage.h"
-#include "passmode/LevelEntry.h"
+#include "passmode/LevelScreens.h"
 #include "passmode/PassGameData.h"
 
 namespace {
@@ -174,10 +174,10 @@ void MainScene::onMenuClicked(engine::Ref* sender) {
     switch (DialogButtons::pressedTag(sender)) {
         case kTagLevels:
             logEvent("startModeAdventure");
-            passmode::LevelEntry::startLevelMap();
+            passmode::LevelScreens::showLevelMap();
             break;
         case kTagLevelsAgain:
-            passmode::LevelEntry::startLevelMap();
+            passmode::LevelScreens::showLevelMap();
             break;
         case kTagFeedback:
             MessageBridge::sendMessage("startFeedback");

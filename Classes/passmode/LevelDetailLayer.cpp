@@ -7,7 +7,7 @@
 #include "SceneSelector.h"
 #include "TextFormat.h"
 #include "engine/labels/Label.h"
-#include "passmode/LevelEntry.h"
+#include "passmode/LevelScreens.h"
 #include "passmode/PassGameData.h"
 
 namespace passmode {
@@ -82,7 +82,7 @@ void LevelDetailLayer::onButtonClicked(engine::Ref* sender, engine::ControlEvent
             removeFromParent();
             break;
         case kTagPlay:
-            LevelEntry::startLevelScene();
+            LevelScreens::playCurrentLevel();
             break;
         default:
             break;

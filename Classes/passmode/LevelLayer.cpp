@@ -25,9 +25,11 @@
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/widgets/ScrollView.h"
+#include "passmode/AddHeartLayer.h"
 #include "passmode/LevelCheck.h"
 #include "passmode/LevelDetailLayer.h"
 #include "passmode/PassGameData.h"
+#include "passmode/ShopLayer.h"
 
 namespace passmode {
 
@@ -254,11 +256,11 @@ void LevelLayer::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
 }
 
 void LevelLayer::openShop() {
-    // The power-up shop (passmode::ShopLayer) opens here with z-order kDialogZOrder.
+    addChild(ShopLayer::getLayer(), kDialogZOrder);
 }
 
 void LevelLayer::openAddLives() {
-    // The add-lives dialog (passmode::AddHeartLayer) opens here with z-order kDialogZOrder.
+    addChild(AddHeartLayer::getLayer(), kDialogZOrder);
 }
 
 void LevelLayer::tapLevel(int button) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "CoinDisplay.h"
 #include "GameLayerLoader.h"
 #include "LsTouchEvent.h"
 #include "SceneFileOwner.h"
@@ -27,7 +28,10 @@ namespace passmode {
 // opens its detail dialog. Made from "passmode/LevelLayer.ccbi"; it listens to touches at fixed
 // priority 1, below the buttons and dialogs, and the back key returns to the main menu. Main
 // thread only.
-class LevelLayer : public engine::Layer, public SceneFileOwner, public LsTouchEvent {
+class LevelLayer : public engine::Layer,
+                   public SceneFileOwner,
+                   public LsTouchEvent,
+                   public CoinDisplay {
 public:
     // Tags of "layerButtons" and its panels.
     enum ButtonTag {
@@ -96,7 +100,7 @@ public:
     // The lives and the time to the next life, every second.
     void onTimeTick(float dt);
     // Shows the coin balance again; the dialogs that change it call this.
-    void updateCoins();
+    void updateCoins() override;
     void showToast(const std::string& text, float seconds);
     void onToastDismiss(engine::Node* node);
 
@@ -117,7 +121,6 @@ private:
     void showPage(bool animated);
     void snapBack();
     void tapLevel(int button);
-    // The dialogs of the level mode that are still to come; they only report the press so far.
     void openShop();
     void openAddLives();
 

@@ -5,18 +5,16 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "passmode/GameScene.h"
+#include "passmode/LevelLayer.h"
 #include "passmode/PassGameData.h"
 
 namespace passmode {
 
 namespace {
 
-// The level scene is made here; the level map registers as it is built, and until then a dialog
-// that would lead to it says so in the log and stays.
+// The two screens the level mode's dialogs lead to.
 LevelScreens::Makers defaultMakers() {
-    LevelScreens::Makers made;
-    made.level = [] { return GameScene::scene(); };
-    return made;
+    return {&LevelLayer::scene, [] { return GameScene::scene(); }};
 }
 
 LevelScreens::Makers& makers() {

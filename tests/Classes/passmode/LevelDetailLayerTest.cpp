@@ -1,6 +1,7 @@
 #include "Classes/passmode/LevelMapTest.h"
 #include "engine/labels/Label.h"
 #include "engine/widgets/ControlButton.h"
+#include "passmode/LevelScreens.h"
 
 namespace {
 
@@ -74,6 +75,21 @@ TEST_F(LevelDetailLayerTest, CloseRemovesItAndTheMapBelowTakesNoTouchWhileItIsUp
     EXPECT_EQ(detail(), nullptr);
     tapButton(0);
     EXPECT_NE(detail(), nullptr) << "the map takes touches again";
+}
+
+TEST_F(LevelDetailLayerTest, PlayLeavesTheMapForTheLevelScene) {
+    engine::RefPtr<engine::Scene> levelScene(engine::Scene::create());
+    passmode::LevelScreens::setMakers({nullptr, [&levelScene] { return levelScene.get(); }});
+    record()->setMaxLevel(2);
+    openMap();
+    tapButton(1);
+    ASSERT_NE(detail(), nullptr);
+    driver.stepSeconds(0.4);
+    tapOn(findNamed(detail(), "play"));
+    driver.stepFrames(1);
+    passmode::LevelScreens::useDefaultMakers();
+    EXPECT_EQ(runningScene(), levelScene.get());
+    EXPECT_EQ(record()->getCurrentLevel(), 2);
 }
 
 }  // namespace

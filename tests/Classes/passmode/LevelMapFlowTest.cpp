@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Classes/passmode/LevelMapTest.h"
 #include "GameScene.h"
@@ -7,6 +8,8 @@
 #include "MainScene.h"
 #include "PauseLayer.h"
 #include "engine/files/FileUtils.h"
+#include "passmode/AddHeartLayer.h"
+#include "passmode/ShopLayer.h"
 
 // How the player gets to the map and away from it, what its menu buttons do, and what a broken
 // level table or level file does to it.
@@ -69,17 +72,20 @@ TEST_F(LevelMapTest, ThePauseDialogsExitOverTheMapReturnsToTheMainMenu) {
     EXPECT_NE(dynamic_cast<MainScene*>(screenOnTop(runningScene())), nullptr);
 }
 
-TEST_F(LevelMapTest, MenuButtonsClickAndReportThemselves) {
+TEST_F(LevelMapTest, MenuButtonsOpenTheirDialogsAndReportThemselves) {
     struct Case {
         const char* button;
         Strings events;
         std::map<std::string, std::string> parameters;
         Strings messages;
+        std::function<bool(engine::Node*)> opens;
     };
+    auto shop = [](engine::Node* node) { return dynamic_cast<passmode::ShopLayer*>(node); };
+    auto lives = [](engine::Node* node) { return dynamic_cast<passmode::AddHeartLayer*>(node); };
     const Case cases[] = {
-        {"shop", {"level_click_add_coins"}, {{"__ct__", "23"}}, {}},
-        {"addLives", {"level_click_add_life"}, {{"__ct__", "4"}}, {}},
-        {"moreGames", {}, {}, {"{\"calling_method_name\":\"startExchangeAd\"}"}},
+        {"shop", {"level_click_add_coins"}, {{"__ct__", "23"}}, {}, shop},
+        {"addLives", {"level_click_add_life"}, {{"__ct__", "4"}}, {}, lives},
+        {"moreGames", {}, {}, {"{\"calling_method_name\":\"startExchangeAd\"}"}, nullptr},
     };
     record()->setCoinsCount(23);
     record()->setLifeCount(4);
@@ -97,7 +103,17 @@ TEST_F(LevelMapTest, MenuButtonsClickAndReportThemselves) {
         }
         EXPECT_EQ(java.messages, c.messages) << c.button;
         EXPECT_EQ(clicksHeard(), 1) << c.button;
-        EXPECT_EQ(map()->getChildrenCount(), children) << c.button << " opens no dialog yet";
+        if (c.opens) {
+            EXPECT_EQ(map()->getChildrenCount(), children + 1) << c.button;
+            engine::Node* dialog = nullptr;
+            for (engine::Node* child : map()->getChildren()) {
+                dialog = c.opens(child) ? child : dialog;
+            }
+            ASSERT_NE(dialog, nullptr) << c.button;
+            EXPECT_EQ(dialog->getLocalZOrder(), LevelLayer::kDialogZOrder) << c.button;
+        } else {
+            EXPECT_EQ(map()->getChildrenCount(), children) << c.button;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/passmode/LevelMapTest.h"
 
 #include "engine/labels/Label.h"
+#include "passmode/AddHeartLayer.h"
 
 namespace {
 
@@ -55,13 +56,20 @@ TEST_F(LevelMapTest, TheNumberAndEarnedStarsShowOnAnOpenButton) {
     EXPECT_EQ(stars, 2);
 }
 
-TEST_F(LevelMapTest, TheHighestLevelWithNoLivesLeftOpensNoDetailButLowerLevelsDo) {
+TEST_F(LevelMapTest, TheHighestLevelWithNoLivesLeftOffersLivesButLowerLevelsOpen) {
     record()->setMaxLevel(5);
     record()->setLifeCount(0);
     openMap();
     tapButton(4);
-    EXPECT_EQ(detail(), nullptr) << "the add-lives dialog takes its place";
+    EXPECT_EQ(detail(), nullptr);
+    passmode::AddHeartLayer* lives = nullptr;
+    for (engine::Node* child : map()->getChildren()) {
+        lives = lives != nullptr ? lives : dynamic_cast<passmode::AddHeartLayer*>(child);
+    }
+    ASSERT_NE(lives, nullptr);
+    EXPECT_EQ(lives->getLocalZOrder(), LevelLayer::kDialogZOrder);
     EXPECT_EQ(record()->getCurrentLevel(), 1);
+    lives->removeFromParent();
     tapButton(2);
     ASSERT_NE(detail(), nullptr);
     EXPECT_EQ(detail()->getLevel(), 3);
