@@ -5,6 +5,7 @@
 
 #include "tools/assetgen/Draw.h"
 #include "tools/assetgen/Icons.h"
+#include "tools/assetgen/Picture.h"
 #include "tools/assetgen/Scale.h"
 #include "tools/assetgen/SpriteSheet.h"
 #include "tools/assetgen/Widgets.h"

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <vector>
-
 #include "tools/assetgen/OutputTree.h"
-#include "tools/assetgen/Picture.h"
 #include "tools/assetgen/TextRenderer.h"
 
 namespace assetgen {
