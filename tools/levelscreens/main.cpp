@@ -1,6 +1,6 @@
 // jellyrun-levelscreens DIR [--window WxH] [--language en|zh] [--resources DIR]: headless
-// pictures of the level map (its first page and a middle page) and the level detail dialog,
-// drawn by the game's software renderer as the window shows them.
+// pictures of the level map (its first page and a middle page), the level detail dialog and the
+// add-lives dialog, drawn by the game's software renderer as the window shows them.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "harness/HeadlessGame.h"
 #include "harness/SceneDriver.h"
+#include "passmode/AddHeartLayer.h"
 #include "passmode/LevelDetailLayer.h"
 #include "passmode/LevelLayer.h"
 #include "passmode/PassGameData.h"
@@ -62,6 +63,17 @@ bool render(harness::HeadlessGame& game, harness::SceneDriver& driver, const std
     }
     driver.stepFrames(30);
     shot("level-detail.png");
+
+    // The add-lives dialog from the map's add-lives button, with two of six lives.
+    record->setLifeCount(2);
+    engine::Director::getInstance().replaceScene(passmode::LevelLayer::scene());
+    driver.stepFrames(2);
+    if (passmode::g_pLevelLayer != nullptr) {
+        passmode::g_pLevelLayer->addChild(passmode::AddHeartLayer::getLayer(),
+                                          passmode::LevelLayer::kDialogZOrder);
+    }
+    driver.stepFrames(30);
+    shot("add-lives.png");
     return ok;
 }
 
