@@ -25,8 +25,8 @@ struct FileIdentity {
 };
 
 // The SQLite file under the key-value store: one table "entries" (key TEXT PRIMARY KEY, type,
-// value). Owned by `UserDefault`; main thread only. The connection stays open for the object's
-// lifetime and is closed by the destructor.
+// value). Owned by `UserDefault`, which lets one thread at a time use it. The connection stays
+// open for the object's lifetime and is closed by the destructor.
 class KeyValueFile {
 public:
     using Entries = std::map<std::string, StoreEntry>;

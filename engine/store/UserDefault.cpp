@@ -8,6 +8,18 @@
 
 namespace engine {
 
+namespace {
+
+bool refuseNullKey(const char* key, const char* what) {
+    if (key == nullptr) {
+        logError("key-value store: %s with a null key", what);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 UserDefault& UserDefault::getInstance() {
     // Destroyed at exit, which flushes: the last writes of a run that quits without shutdown()
     // still reach the disk.
@@ -21,86 +33,177 @@ UserDefault::~UserDefault() {
     shutdown();
 }
 
-bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
-    const StoreEntry* entry = find(key, StoreEntry::Kind::Boolean);
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::optional<StoreEntry> entry = find(key, StoreEntry::Kind::Boolean);
     return entry ? entry->number != 0 : defaultValue;
 }
 
-int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
-    const StoreEntry* entry = find(key, StoreEntry::Kind::Integer);
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::optional<StoreEntry> entry = find(key, StoreEntry::Kind::Integer);
     return entry ? static_cast<int>(entry->number) : defaultValue;
 }
 
-std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
-    const StoreEntry* entry = find(key, StoreEntry::Kind::String);
-    return entry ? entry->text : defaultValue;
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::optional<StoreEntry> entry = find(key, StoreEntry::Kind::String);
+    if (!entry) {
+        return defaultValue;
+    }
+    return std::move(entry->text);
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) {
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
     write(key, StoreEntry{StoreEntry::Kind::Boolean, value ? 1 : 0, ""});
 }
 
-void UserDefault::setIntegerForKey(const char* key, int value) {
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
     write(key, StoreEntry{StoreEntry::Kind::Integer, value, ""});
 }
 
-void UserDefault::setStringForKey(const char* key, const std::string& value) {
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
     write(key, StoreEntry{StoreEntry::Kind::String, 0, value});
 }
 
-void UserDefault::flush() {
-    if (unflushed.empty() || !file) {
-        // Without a file the writes stay in memory (and unflushed); opening said why.
-        return;
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
+    return refuseNullKey(key, "read") ? defaultValue
+                                      : getBoolForKey(std::string(key), defaultValue);
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
+    return refuseNullKey(key, "read") ? defaultValue
+                                      : getIntegerForKey(std::string(key), defaultValue);
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
+    return refuseNullKey(key, "read") ? defaultValue
+                                      : getStringForKey(std::string(key), defaultValue);
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value) {
+    if (!refuseNullKey(key, "write")) {
+        setBoolForKey(std::string(key), value);
     }
-    if (file->isGone() && !makeFileAgain()) {
-        return;
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value) {
+    if (!refuseNullKey(key, "write")) {
+        setIntegerForKey(std::string(key), value);
+    }
+}
+
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+    if (!refuseNullKey(key, "write")) {
+        setStringForKey(std::string(key), value);
+    }
+}
+
+void UserDefault::atomically(const std::function<void()>& change) {
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
+    ensureOpen();
+    change();
+}
+
+void UserDefault::flush() {
+    std::lock_guard<std::mutex> lock(fileLock);
+    commitUnflushed([](const std::string&) { return true; });
+}
+
+void UserDefault::flushKeys(const std::vector<std::string>& keys) {
+    std::lock_guard<std::mutex> lock(fileLock);
+    commitUnflushed([&](const std::string& key) {
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    });
+}
+
+void UserDefault::commitUnflushed(const std::function<bool(const std::string&)>& wanted) {
+    struct Committed {
+        Entries::value_type* slot;
+        StoreEntry entry;
+    };
+    std::vector<Committed> batch;
+    KeyValueFile* target = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(entriesLock);
+        auto isWanted = [&](const Entries::value_type* written) { return wanted(written->first); };
+        // Without a file the writes stay in memory (and unflushed); opening said why.
+        if (!file || std::none_of(unflushed.begin(), unflushed.end(), isWanted)) {
+            return;
+        }
+        if (file->isGone() && !makeFileAgain()) {
+            return;
+        }
+        target = file.get();
+        for (Entries::value_type* written : unflushed) {
+            if (isWanted(written)) {
+                batch.push_back({written, written->second.entry});
+            }
+        }
     }
     std::vector<KeyValueFile::Change> changes;
-    changes.reserve(unflushed.size());
-    for (Entries::value_type* written : unflushed) {
-        changes.emplace_back(&written->first, &written->second.entry);
+    changes.reserve(batch.size());
+    for (const Committed& committed : batch) {
+        changes.emplace_back(&committed.slot->first, &committed.entry);
     }
-    if (file->commit(changes)) {
-        for (Entries::value_type* written : unflushed) {
-            written->second.unflushed = false;
+    // The disk's sync happens here, with the entries free for every other thread.
+    if (!target->commit(changes)) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
+    for (const Committed& committed : batch) {
+        // A write that came while committing is newer than the disk: it stays unflushed.
+        if (committed.slot->second.entry == committed.entry) {
+            committed.slot->second.unflushed = false;
         }
-        unflushed.clear();
+    }
+    unflushed.erase(
+        std::remove_if(unflushed.begin(), unflushed.end(),
+                       [](const Entries::value_type* slot) { return !slot->second.unflushed; }),
+        unflushed.end());
+    if (unflushed.empty()) {
         unflushedSince.reset();
     }
 }
 
 bool UserDefault::hasUnflushedWrites() const {
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
     return !unflushed.empty();
 }
 
 void UserDefault::openFile(const std::string& path) {
-    shutdown();
+    std::lock_guard<std::mutex> lock(fileLock);
+    // Held throughout, so no other thread's read opens the old file again in between.
+    std::lock_guard<std::recursive_mutex> entriesGuard(entriesLock);
+    closeFile();
     filePath = path;
     if (!filePath.empty()) {
         ensureOpen();
     }
 }
 
-const std::string& UserDefault::getFilePath() const {
+std::string UserDefault::getFilePath() const {
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
     return filePath;
 }
 
 void UserDefault::update(double now) {
-    if (unflushed.empty()) {
-        unflushedSince.reset();
-        return;
-    }
-    // A clock that went back (a new engine time base) restarts the wait instead of stalling it.
-    if (!unflushedSince || now < *unflushedSince) {
-        unflushedSince = now;
-        return;
-    }
-    if (now - *unflushedSince >= kSelfFlushDelay) {
-        flush();
-        if (!unflushed.empty()) {
-            unflushedSince = now;  // failed: try again after another delay, not every frame
+    {
+        std::lock_guard<std::recursive_mutex> lock(entriesLock);
+        if (unflushed.empty()) {
+            unflushedSince.reset();
+            return;
         }
+        // A clock that went back (a new engine time base) restarts the wait instead of stalling.
+        if (!unflushedSince || now < *unflushedSince) {
+            unflushedSince = now;
+            return;
+        }
+        if (now - *unflushedSince < kSelfFlushDelay) {
+            return;
+        }
+    }
+    flush();
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
+    if (!unflushed.empty()) {
+        unflushedSince = now;  // failed: try again after another delay, not every frame
     }
 }
 
@@ -115,10 +218,19 @@ std::optional<double> UserDefault::secondsUntilSelfFlush(double now) const {
 }
 
 void UserDefault::shutdown() {
-    if (!opened) {
-        return;
+    std::lock_guard<std::mutex> lock(fileLock);
+    closeFile();
+}
+
+void UserDefault::closeFile() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(entriesLock);
+        if (!opened) {
+            return;
+        }
     }
-    flush();
+    commitUnflushed([](const std::string&) { return true; });
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
     if (!unflushed.empty()) {
         logError("key-value store '%s': %zu entries could not be saved", filePath.c_str(),
                  unflushed.size());
@@ -160,22 +272,18 @@ void UserDefault::ensureOpen() {
     opened = true;
 }
 
-const StoreEntry* UserDefault::find(const char* key, StoreEntry::Kind kind) {
-    if (key == nullptr) {
-        logError("key-value store: read with a null key");
-        return nullptr;
-    }
+std::optional<StoreEntry> UserDefault::find(const std::string& key, StoreEntry::Kind kind) {
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
     ensureOpen();
     auto found = entries.find(key);
-    return found != entries.end() && found->second.entry.kind == kind ? &found->second.entry
-                                                                      : nullptr;
+    if (found == entries.end() || found->second.entry.kind != kind) {
+        return std::nullopt;
+    }
+    return found->second.entry;
 }
 
-void UserDefault::write(const char* key, StoreEntry entry) {
-    if (key == nullptr) {
-        logError("key-value store: write with a null key");
-        return;
-    }
+void UserDefault::write(const std::string& key, StoreEntry entry) {
+    std::lock_guard<std::recursive_mutex> lock(entriesLock);
     ensureOpen();
     auto [slot, added] = entries.try_emplace(key);
     if (!added && slot->second.entry == entry) {
