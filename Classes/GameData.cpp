@@ -23,14 +23,17 @@ GameData* GameData::getInstance() {
 
 int GameData::getPropCount() {
     // A store written before the balance was kept in range may still hold a debt.
-    return std::max(store().getIntegerForKey("prop", kDefaultCoins), 0);
+    return std::max(store().getIntegerForKey(kPropKey, kDefaultCoins), 0);
 }
 void GameData::setPropCount(int count) {
-    store().setIntegerForKey("prop", std::max(count, 0));
+    store().setIntegerForKey(kPropKey, std::max(count, 0));
 }
 void GameData::addPropCount(int count) {
-    long long sum = static_cast<long long>(getPropCount()) + count;
-    setPropCount(static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX)));
+    // The Java side adds coins from its own threads while the engine spends them.
+    store().atomically([&] {
+        long long sum = static_cast<long long>(getPropCount()) + count;
+        setPropCount(static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX)));
+    });
 }
 
 int GameData::getMaxLevel() {

@@ -4,9 +4,14 @@
 
 // The classic mode's saved state plus the coin balance and audio switches the whole game shares.
 // Holds nothing in memory: every accessor reads or writes the persistent store at once, so a
-// value written anywhere is seen everywhere. Setters do not flush. Main thread only.
+// value written anywhere is seen everywhere. Setters do not flush. Callable from any thread, as
+// the store is; the Java side adds coins and reads the highest stage from its own threads, so
+// changes of the balance go through `addPropCount`, one step that loses no other thread's change.
 class GameData {
 public:
+    // The store key of the coin balance.
+    static constexpr const char* kPropKey = "prop";
+
     static GameData* getInstance();
 
     // The coin balance stays within 0 ... INT_MAX: a count below zero is stored as 0 and a sum

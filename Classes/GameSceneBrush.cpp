@@ -158,7 +158,7 @@ void GameScene::handleBrushTap(int cell) {
     closeBrush();
 
     GameData* record = GameData::getInstance();
-    record->setPropCount(record->getPropCount() - 1);
+    record->addPropCount(-1);
     updateCoins();
     engine::AnalyticsStubs::onItemPurchase("brush", 1, 1);
     engine::AnalyticsStubs::onItemUse("brush", 1);

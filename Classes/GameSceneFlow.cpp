@@ -321,7 +321,7 @@ void GameScene::onContinueGameButtonClicked(engine::Ref* sender, engine::Control
         }
         record->setScore(store.getIntegerForKey("stageInitScore", 0));
         store.setBoolForKey("fail", false);
-        record->setPropCount(record->getPropCount() - kContinueCost);
+        record->addPropCount(-kContinueCost);
         engine::AnalyticsStubs::onItemPurchase("continue", 1, 5.0);
         engine::AnalyticsStubs::onItemUse("continue", 1);
         store.flush();
