@@ -1,20 +1,19 @@
 // The native start hook and the functions org.quillfen.game.MainActivity declares native.
-// Java may call them on any of its threads, so each one hands its work to the engine's main
-// thread, where all game state lives.
+// Java calls them on any of its threads and in every state of the app: before launch, in the
+// background with the frame loop stopped, from a callback on the engine thread. The store is
+// safe across threads, so what they read or change there happens at once on the calling
+// thread; only what screens show of them and what dialogs hear is handed to the engine thread.
 
 #include <jni.h>
 
-#include <atomic>
-#include <chrono>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "AppDelegate.h"
 #include "CoinDisplay.h"
 #include "GameData.h"
 #include "JniHelper.h"
 #include "JniJavaBridge.h"
-#include "MainThreadCall.h"
 #include "ShareCallback.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
@@ -22,15 +21,15 @@
 
 namespace {
 
-// The answer getMaxLevel gives when the main thread cannot answer in time (its frame loop is
-// stopped while the app is in the background): the value it last read.
-std::atomic<int> lastMaxLevel{0};
+// Phones end apps in the background without warning, so what Java grants is on disk when the
+// call returns.
+void keepOnDisk(const std::vector<std::string>& keys) {
+    engine::UserDefault::getInstance().flushKeys(keys);
+}
 
-void postToMainThread(std::function<void()> work) {
-    engine::MainThreadQueue::getInstance().post([work = std::move(work)] {
-        MainThreadCall::noteMainThread();
-        work();
-    });
+// Screens belong to the engine thread; they show the new balance from its next frame.
+void showCoinsOnEngineThread() {
+    engine::MainThreadQueue::getInstance().post([] { CoinDisplay::refreshRunningScene(); });
 }
 
 }  // namespace
@@ -61,25 +60,27 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_awardApkCoins(JNIEnv* env, jobject,
                                                                          jstring key, jint coins) {
-    std::string storeKey = JniHelper::toUtf8(env, key);
-    int amount = coins;
-    postToMainThread([storeKey, amount] {
-        engine::UserDefault& store = engine::UserDefault::getInstance();
-        if (store.getBoolForKey(storeKey.c_str(), false)) {
-            return;
+    const std::string storeKey = JniHelper::toUtf8(env, key);
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    bool paid = false;
+    // One step, so two threads awarding the same key pay once.
+    store.atomically([&] {
+        if (!store.getBoolForKey(storeKey, false)) {
+            GameData::getInstance()->addPropCount(coins);
+            store.setBoolForKey(storeKey, true);
+            paid = true;
         }
-        GameData::getInstance()->addPropCount(amount);
-        store.setBoolForKey(storeKey.c_str(), true);
-        CoinDisplay::refreshRunningScene();
     });
+    keepOnDisk({GameData::kPropKey, storeKey});
+    if (paid) {
+        showCoinsOnEngineThread();
+    }
 }
 
 JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_addCoins(JNIEnv*, jobject, jint coins) {
-    int amount = coins;
-    postToMainThread([amount] {
-        GameData::getInstance()->addPropCount(amount);
-        CoinDisplay::refreshRunningScene();
-    });
+    GameData::getInstance()->addPropCount(coins);
+    keepOnDisk({GameData::kPropKey});
+    showCoinsOnEngineThread();
 }
 
 JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_onShareStart(JNIEnv*, jobject) {}
@@ -89,24 +90,14 @@ JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_onShareComplete(JNIEn
                                                                            jstring platform) {
     std::string text = JniHelper::toUtf8(env, platform);
     int result = code;
-    postToMainThread([result, text] { ShareCallback::notifyAll(result, text.c_str()); });
+    engine::MainThreadQueue::getInstance().post(
+        [result, text] { ShareCallback::notifyAll(result, text.c_str()); });
 }
 
 JNIEXPORT void JNICALL Java_org_quillfen_game_MainActivity_onActCreate(JNIEnv*, jobject) {}
 
 JNIEXPORT jint JNICALL Java_org_quillfen_game_MainActivity_getMaxLevel(JNIEnv*, jobject) {
-    auto answer = std::make_shared<std::atomic<int>>(lastMaxLevel.load());
-    bool answered = MainThreadCall::run(
-        [answer] {
-            int level = GameData::getInstance()->getMaxLevel();
-            lastMaxLevel.store(level);
-            answer->store(level);
-        },
-        std::chrono::milliseconds(500));
-    if (!answered) {
-        engine::logError("getMaxLevel: main thread did not answer, giving the last value read");
-    }
-    return answer->load();
+    return GameData::getInstance()->getMaxLevel();
 }
 
 }  // extern "C"

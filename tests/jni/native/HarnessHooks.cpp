@@ -1,7 +1,9 @@
-// Test-only entry points of the JVM harness: the engine thread's frame work and a handful of
-// operations run on that thread, so the harness can set up and read the game's state.
+// Test-only entry points of the JVM harness: the engine thread's start and frame work, the
+// app's lifecycle, and a handful of operations run on the engine thread or the caller's, so the
+// harness can set up and read the game's state, in memory and on disk.
 
 #include <jni.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <functional>
@@ -17,8 +19,10 @@
 #include "JniHelper.h"
 #include "MainThreadCall.h"
 #include "ShareCallback.h"
+#include "engine/base/EngineThread.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Application.h"
+#include "engine/director/Director.h"
 #include "engine/store/UserDefault.h"
 #include "passmode/PassGameData.h"
 
@@ -31,6 +35,7 @@ public:
             heard += "|";
         }
         heard += std::to_string(code) + ":" + platform;
+        heard += engine::isEngineThread() ? " on the engine thread" : " elsewhere";
     }
     std::string heard;
 };
@@ -81,7 +86,7 @@ std::string runOperation(const std::string& operation, const std::string& argume
         {"coins", [] { return std::to_string(GameData::getInstance()->getPropCount()); }},
         {"flag",
          [&] {
-             bool set = engine::UserDefault::getInstance().getBoolForKey(argument.c_str(), false);
+             bool set = engine::UserDefault::getInstance().getBoolForKey(argument, false);
              return std::string(set ? "true" : "false");
          }},
         {"setClassicMaxLevel",
@@ -102,14 +107,9 @@ std::string runOperation(const std::string& operation, const std::string& argume
              return std::string();
          }},
         {"shares", [] { return shares != nullptr ? shares->heard : std::string(); }},
-        {"background",
+        {"flush",
          [] {
-             engine::Application::getInstance()->applicationDidEnterBackground();
-             return std::string();
-         }},
-        {"foreground",
-         [] {
-             engine::Application::getInstance()->applicationWillEnterForeground();
+             engine::UserDefault::getInstance().flush();
              return std::string();
          }},
         {"notch",
@@ -121,13 +121,64 @@ std::string runOperation(const std::string& operation, const std::string& argume
     return found != operations.end() ? found->second() : "unknown operation " + operation;
 }
 
+// "type:value" of the row under `key` in the store's file, read through a connection of its
+// own, or "none".
+std::string rowOnDisk(const std::string& key) {
+    std::string row = "none";
+    sqlite3* database = nullptr;
+    const std::string path = engine::UserDefault::getInstance().getFilePath();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(database, "SELECT type, value FROM entries WHERE key = ?1", -1,
+                           &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(statement) == SQLITE_ROW) {
+            row = std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) +
+                  ":" + reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return row;
+}
+
 }  // namespace
 
 extern "C" {
 
+JNIEXPORT void JNICALL Java_org_quillfen_game_NativeHarness_startEngine(JNIEnv*, jclass) {
+    engine::takeEngineThread();
+}
+
+JNIEXPORT jboolean JNICALL Java_org_quillfen_game_NativeHarness_isEngineThread(JNIEnv*, jclass) {
+    return engine::isEngineThread() ? JNI_TRUE : JNI_FALSE;
+}
+
+// Posted functions run in frames, and there are none while the frame loop is stopped.
 JNIEXPORT void JNICALL Java_org_quillfen_game_NativeHarness_pump(JNIEnv*, jclass) {
-    MainThreadCall::noteMainThread();
-    engine::MainThreadQueue::getInstance().runPending();
+    if (engine::Director::getInstance().isAnimating()) {
+        engine::MainThreadQueue::getInstance().runPending();
+    }
+}
+
+JNIEXPORT void JNICALL Java_org_quillfen_game_NativeHarness_enterBackground(JNIEnv*, jclass) {
+    engine::Application::getInstance()->applicationDidEnterBackground();
+}
+
+JNIEXPORT void JNICALL Java_org_quillfen_game_NativeHarness_enterForeground(JNIEnv*, jclass) {
+    engine::Application::getInstance()->applicationWillEnterForeground();
+}
+
+JNIEXPORT jstring JNICALL Java_org_quillfen_game_NativeHarness_here(JNIEnv* env, jclass,
+                                                                    jstring operation,
+                                                                    jstring argument) {
+    return JniHelper::newString(
+        env, runOperation(JniHelper::toUtf8(env, operation), JniHelper::toUtf8(env, argument)));
+}
+
+JNIEXPORT jstring JNICALL Java_org_quillfen_game_NativeHarness_onDisk(JNIEnv* env, jclass,
+                                                                      jstring key) {
+    return JniHelper::newString(env, rowOnDisk(JniHelper::toUtf8(env, key)));
 }
 
 JNIEXPORT jstring JNICALL Java_org_quillfen_game_NativeHarness_onEngine(JNIEnv* env, jclass,

@@ -1,28 +1,13 @@
 #include "MainThreadCall.h"
 
-#include <atomic>
 #include <future>
 #include <memory>
-#include <thread>
 
+#include "engine/base/EngineThread.h"
 #include "engine/base/MainThreadQueue.h"
 
-namespace {
-
-std::atomic<std::thread::id> mainThread{};
-
-}  // namespace
-
-void MainThreadCall::noteMainThread() {
-    mainThread.store(std::this_thread::get_id());
-}
-
-bool MainThreadCall::isMainThread() {
-    return mainThread.load() == std::this_thread::get_id();
-}
-
 bool MainThreadCall::run(std::function<void()> work, std::chrono::milliseconds timeout) {
-    if (isMainThread()) {
+    if (engine::isEngineThread()) {
         work();
         return true;
     }
@@ -30,7 +15,6 @@ bool MainThreadCall::run(std::function<void()> work, std::chrono::milliseconds t
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
     engine::MainThreadQueue::getInstance().post([work = std::move(work), done] {
-        noteMainThread();
         work();
         done->set_value();
     });
