@@ -1,9 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/store/UserDefault.h"
@@ -82,6 +84,29 @@ void BM_FlushThousandChangedKeys(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FlushThousandChangedKeys)->Unit(benchmark::kMillisecond);
+
+// One read on a thread of its own while another thread keeps writing the same key and flushes
+// after every 100 writes, as the Java side reads beside the engine thread; the goal is well
+// under 50 us, the disk's syncs included.
+void BM_ReadBesideAWritingAndFlushingThread(benchmark::State& state) {
+    ScratchStore scratch;
+    engine::UserDefault& store = engine::UserDefault::getInstance();
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int level = 0; writing; ++level) {
+            store.setIntegerForKey("classic_ml", level);
+            if (level % 100 == 0) {
+                store.flush();
+            }
+        }
+    });
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(store.getIntegerForKey("classic_ml"));
+    }
+    writing = false;
+    writer.join();
+}
+BENCHMARK(BM_ReadBesideAWritingAndFlushingThread)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
