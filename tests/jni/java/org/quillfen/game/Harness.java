@@ -8,8 +8,8 @@ import java.util.List;
 
 // Loads the native library into this JVM and calls every export of MainActivity as a phone
 // does: before the engine starts, on the engine thread before its first frame, from other Java
-// threads while frames run, with the frame loop stopped in the background, from hundreds of
-// threads at once and during a long frame. Checks the effects in memory and on disk.
+// threads while frames run, from a Java callback of the engine thread, with the frame loop
+// stopped in the background, from hundreds of threads at once and during a long frame. Checks the effects in memory and on disk.
 public class Harness {
     private static String engine(String operation, String argument) {
         return NativeHarness.onEngine(operation, argument);
@@ -73,24 +73,34 @@ public class Harness {
 
             engine("setLives", "3");
             PlatformBridge.take();
+            int[] levelInCallback = new int[1];
+            String[] diskInCallback = new String[1];
+            PlatformBridge.onNextMessage(() -> {
+                levelInCallback[0] = MainActivity.getMaxLevel();
+                MainActivity.addCoins(1);
+                diskInCallback[0] = NativeHarness.onDisk("prop");
+            });
             engine.runAndWait(NativeHarness::enterBackground);
             check("background with 3 lives",
                   List.of("{\"calling_method_name\":\"canncelAllAlarm\"}",
                           "{\"calling_method_name\":\"startAlarm\",\"calling_method_params\":{\"delaySeconds\":\"4500\"}}"),
                   PlatformBridge.take());
+            check("getMaxLevel from a Java callback on the engine thread", 13, levelInCallback[0]);
+            check("coins added from that callback are on disk when the call returns", "int:26",
+                  diskInCallback[0]);
             check("getMaxLevel with the frame loop stopped answers the stage stored since the last call",
                   13, MainActivity.getMaxLevel());
             MainActivity.addCoins(4);
-            check("coins added in the background are on disk when the call returns", "int:29",
+            check("coins added in the background are on disk when the call returns", "int:30",
                   NativeHarness.onDisk("prop"));
             MainActivity.awardApkCoins("background_gift", 2);
             check("an award in the background is on disk when the call returns", "bool:1",
                   NativeHarness.onDisk("background_gift"));
-            check("its coins too", "int:31", NativeHarness.onDisk("prop"));
+            check("its coins too", "int:32", NativeHarness.onDisk("prop"));
             engine.runAndWait(NativeHarness::enterForeground);
             check("foreground cancels reminders",
                   List.of("{\"calling_method_name\":\"canncelAllAlarm\"}"), PlatformBridge.take());
-            check("the game sees the coins given in the background", "31", engine("coins"));
+            check("the game sees the coins given in the background", "32", engine("coins"));
 
             check("no notch", "false", engine("notch"));
             GameUtils.notch = true;
