@@ -17,8 +17,8 @@ class Scene;
 class Sprite;
 }  // namespace engine
 
-// The main menu, the first screen of the app: it starts the classic mode (the level entry only
-// reports itself until the level map exists), opens the settings, toggles the full-lives
+// The main menu, the first screen of the app: it starts the classic mode and opens the level
+// map, opens the settings, toggles the full-lives
 // reminder, sends the player to the Java side's feedback, more-games and rating pages, and shows
 // the help panel. With the web service at hand it also opens the
 // invitation codes (item 8, once the player has played a little) and, once a day, the check-in. A
