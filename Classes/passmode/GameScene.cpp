@@ -16,7 +16,6 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/analytics/AnalyticsStubs.h"
 #include "engine/audio/Audio.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -34,10 +33,8 @@
 #include "engine/widgets/AnimationCache.h"
 #include "passmode/Candy.h"
 #include "passmode/CandyTypes.h"
-#include "passmode/GameBackLayer.h"
 #include "passmode/LevelItem.h"
 #include "passmode/LevelNumbers.h"
-#include "passmode/LevelScreens.h"
 #include "passmode/PassGameData.h"
 
 namespace passmode {
@@ -359,7 +356,8 @@ void GameScene::startPlay() {
 
 void GameScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {
     engine::Layer::onKeyReleased(keyCode, event);
-    if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK) {
+    // Over a decided level or an open dialog the key would reopen a level that is over.
+    if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK && !finished && !hasDialogOpen()) {
         openPauseDialog();
     }
 }
@@ -373,22 +371,6 @@ void GameScene::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
     if (node != nullptr && node->getTag() == kTagPause) {
         openPauseDialog();
     }
-}
-
-void GameScene::onBack() {
-    if (!levelStarted) {
-        LevelScreens::showLevelMap();
-        return;
-    }
-    levelState.score = score;
-    levelState.onestar = levelItem->onestar;
-    levelState.removedCount = board.getRemovedCount();
-    levelState.targets = board.getTargets();
-    if (GameBackLayer* quit = GameBackLayer::getLayer(GameBackLayer::kKindQuit, &levelState)) {
-        addChild(quit, kDialogZOrder);
-    }
-    engine::AnalyticsStubs::onMissionFailed(formatted("level%d", levelItem->stageid), "quit");
-    engine::AnalyticsStubs::onMissionFailed(formatted("mission%d", levelItem->stageid), "quit");
 }
 
 void GameScene::openPauseDialog() {

@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "passmode/LevelBoard.h"
 #include "passmode/LevelMapReader.h"
+#include "passmode/LevelPlay.h"
 #include "passmode/LevelState.h"
 
 namespace engine {
@@ -34,9 +35,9 @@ struct LevelItem;
 // turns what each rule reports into animations, whose ends it reports back. Made from
 // "passmode/GameScene.ccbi"; plays the level the record names as current. Its files are split
 // by concern: GameScene.cpp (set-up and the level start), GameSceneTap.cpp (touches and
-// removals), GameSceneRefill.cpp (falls and the end of a move), GameSceneHud.cpp.
-// Main thread only.
-class GameScene : public engine::Layer, public SceneFileOwner {
+// removals), GameSceneRefill.cpp (falls and the end of a move), GameSceneFinish.cpp (the moves,
+// the end of the level and its records), GameSceneHud.cpp. Main thread only.
+class GameScene : public engine::Layer, public SceneFileOwner, public LevelPlay {
 public:
     static constexpr int kDialogZOrder = 200;
     static constexpr int kEffectZOrder = 50;
@@ -49,6 +50,10 @@ public:
     static constexpr int kFallTag = 102;
     static constexpr int kSlideTag = 104;
     static constexpr int kTouchPriority = 1;
+    // Levels up to this one fail at once when their moves run out; later ones offer moves.
+    static constexpr int kLastLevelWithoutOffer = 4;
+    // Tag of the stock label inside each power-up button of "layerBottom".
+    static constexpr int kPowerUpStockTag = 14;
 
     // A new scene holding a freshly loaded level layer; null when the file fails or the level's
     // row or map cannot be played (one error line says why), so the caller stays where it is.
@@ -86,6 +91,26 @@ public:
     void onClearEnd(Candy* piece, int combo);
     bool removeXR(int x, int y);
     void removeStep();
+    // The bonus takes the moves that are left.
+    void removeAllStep();
+    // The end of a move, once the board is still: obstacles spread, then the level goes on,
+    // goes into its bonus or ends. A node passed in (a hint that has done its part) goes first.
+    void onHintHide(engine::Node* node = nullptr);
+    // Turns one plain candy next to a QKL blocker into a blocker; at most one a move.
+    void addQKL();
+    // With no moves left the level ends: won when every target is met, else the out-of-moves
+    // offer or the fail banner. False while moves are left.
+    bool judgeFinish();
+    // Ends the level as won whatever moves are left: the records (life back, highest level,
+    // best score), the finish message and the win banner.
+    void winLevel();
+
+    // LevelPlay.
+    void addStep(int moves) override;
+    void showFinishBar(bool success) override;
+    void updatePowerupShow() override;
+    void updateCoins() override;
+
     // The quit request of the pause dialog: after the first move the quit confirmation asks
     // first; before it the level map comes back at once.
     void onBack();
@@ -135,9 +160,13 @@ private:
     void playMove(const PieceMove& move, int combo);
     void startFall(Candy* piece, const PieceMove& move, int combo);
     Candy* addPiece(int type, int state, int x, float row);
-    void onMoveEnd();
     void playParticle(const char* file, const engine::Vec2& at);
     void takeLifeOnFirstMove();
+    void fillLevelState();
+    void reportFinishScore(bool success);
+    void failLevel();
+    void openFinishPanel(bool success);
+    bool hasDialogOpen() const;
 
     void initProgressBar();
     void placeStarMarkers();
@@ -156,6 +185,7 @@ private:
     bool inputEnabled = false;
     bool levelStarted = false;
     bool finished = false;
+    bool finishBarShown = false;
     bool bonusMode = false;
     bool qklHit = false;
     int selectedPowerUp = 0;

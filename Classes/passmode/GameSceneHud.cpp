@@ -15,6 +15,7 @@
 #include "passmode/CandyTypes.h"
 #include "passmode/GameScene.h"
 #include "passmode/LevelItem.h"
+#include "passmode/PassGameData.h"
 
 namespace passmode {
 
@@ -31,6 +32,7 @@ constexpr int kTargetSlots = 4;
 constexpr int kSlotLabelTag = 0;
 constexpr int kSlotPieceTag = 1;
 constexpr int kStepHintTag = 1;
+constexpr int kPowerUpButtons = 4;
 
 std::string scorePicture(int number) {
     return formatted("share/score%d.png", number);
@@ -188,6 +190,26 @@ void GameScene::showStepHint() {
         glow->setPosition(size.width / 2, size.height / 2);
         glow->setTag(kStepHintTag);
         lbLeftStep->addChild(glow);
+    }
+}
+
+void GameScene::updateCoins() {
+    if (lbCoins) {
+        lbCoins->setString(formatted("%d", PassGameData::getInstance()->getCoinsCount()));
+    }
+    updatePowerupShow();
+}
+
+void GameScene::updatePowerupShow() {
+    PassGameData* record = PassGameData::getInstance();
+    for (int powerUp = 1; powerUp <= kPowerUpButtons && layerBottom; ++powerUp) {
+        engine::Node* button = layerBottom->getChildByTag(powerUp);
+        auto* stock = button != nullptr
+                          ? dynamic_cast<engine::Label*>(button->getChildByTag(kPowerUpStockTag))
+                          : nullptr;
+        if (stock != nullptr) {
+            stock->setString(formatted("%d", record->getPowerUpCount(powerUp)));
+        }
     }
 }
 

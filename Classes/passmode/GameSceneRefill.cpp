@@ -41,7 +41,7 @@ bool GameScene::clearResult(int combo) {
         return false;
     }
     if (board.isStill()) {
-        onMoveEnd();
+        onHintHide();
     }
     return true;
 }
@@ -134,25 +134,32 @@ bool GameScene::removeXR(int x, int y) {
     return true;
 }
 
-void GameScene::removeStep() {
-    if (movesLeft < 1) {
-        return;
+void GameScene::onHintHide(engine::Node* node) {
+    if (node != nullptr) {
+        node->removeFromParent();
     }
-    --movesLeft;
-    ++stepsUsed;
-    showMoves();
-    if (movesLeft <= 5) {
-        showStepHint();
-    }
-}
-
-void GameScene::onMoveEnd() {
     touchedCandy.reset();
     lastLandingCombo = 0;
     ++movesEnded;
-    // The last move's board is still: nothing more can be played.
-    if (movesLeft == 0) {
-        finished = true;
+    // The power hints and the guide's next step come first: they follow every move.
+    if (finished) {
+        return;
+    }
+    if (!qklHit) {
+        addQKL();
+    }
+    // Targets met start the bonus here, then its award step, before the level is judged.
+    judgeFinish();
+    // While the level goes on, the search for a possible move follows.
+}
+
+void GameScene::addQKL() {
+    const int cell = board.spreadQkl();
+    if (cell < 0) {
+        return;
+    }
+    if (Candy* piece = candyGrid[cell]) {
+        piece->setType(kQklBlocker, kStatePlain);
     }
 }
 

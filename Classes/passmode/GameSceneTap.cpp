@@ -84,9 +84,10 @@ void GameScene::onTouchEnded(engine::Touch*, engine::Event*) {
     }
     // The move counts at the tap, so the last move cannot be followed by a free one.
     removeStep();
-    clearResult(1);
+    // The life goes before the refill: a move with nothing to refill ends the level at once.
     takeLifeOnFirstMove();
     GameSound::playEffect("sounds/syms.wav");
+    clearResult(1);
 }
 
 void GameScene::takeLifeOnFirstMove() {

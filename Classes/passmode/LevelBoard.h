@@ -170,6 +170,15 @@ public:
     bool isReachableFromAbove(int x, int y) const;
     bool isStill() const;
 
+    // The end of a move.
+    // Every target met; true for a level without targets.
+    bool allTargetsMet() const;
+    // A plain resting candy next to a QKL blocker becomes a blocker: the first one found,
+    // scanning columns from the left and rows from the bottom, each blocker's neighbours above,
+    // right, below, left. The cell taken (x + 9 × y), or −1 when no blocker has such a
+    // neighbour.
+    int spreadQkl();
+
 private:
     bool refillSegment(int x, int top, int bottom, std::vector<PieceMove>& moves);
     bool startSlideIntoUnreachableHole(std::vector<PieceMove>& moves);

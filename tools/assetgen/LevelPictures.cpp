@@ -142,6 +142,18 @@ Canvas guideBubble() {
     return canvas;
 }
 
+// The banner a level ends with: a deep panel the finish words sit on, warm for a won level,
+// cold for a lost one.
+Canvas finishBanner(bool won) {
+    Canvas canvas(points(300), points(140));
+    if (won) {
+        drawPanel(canvas, Rgba::hex(0xffc93a), Rgba::hex(0xd8336f), 40);
+    } else {
+        drawPanel(canvas, Rgba::hex(0x9aa7c4), Rgba::hex(0x3a4266), 40);
+    }
+    return canvas;
+}
+
 // The intro banner: a panel with its title on top and room below for the target pieces.
 Canvas targetBanner(TextRenderer& text, const std::string& word, const std::string& font) {
     Canvas canvas(points(280), points(130));
@@ -191,6 +203,8 @@ std::vector<Picture> makeLevelPictures() {
         {"passmode_images/bottom_bar.png", [](TextRenderer&) { return bottomBar(); }, inUiSheet},
         {"passmode_images/jiaobiao.png", [](TextRenderer&) { return bonusMarker(); }, inUiSheet},
         {"passmode_images/bg_guide.png", [](TextRenderer&) { return guideBubble(); }, inUiSheet},
+        {"images/bg_stage_pass.png", [](TextRenderer&) { return finishBanner(true); }, inUiSheet},
+        {"images/bg_stage_fail.png", [](TextRenderer&) { return finishBanner(false); }, inUiSheet},
     };
     for (int number = 1; number <= kBorderTiles; ++number) {
         list.push_back({"share/border/Tile_" + std::to_string(number) + "@2x.png",

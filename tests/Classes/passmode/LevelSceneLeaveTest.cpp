@@ -27,16 +27,6 @@ protected:
         passmode::LevelScreens::useDefaultMakers();
         LevelSceneTest::TearDown();
     }
-
-    template <typename Dialog>
-    Dialog* dialogOver(GameScene* scene) {
-        for (engine::Node* child : scene->getChildren()) {
-            if (auto* dialog = dynamic_cast<Dialog*>(child)) {
-                return dialog;
-            }
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(LevelSceneLeaveTest, BeforeTheFirstMoveTheExitLeavesForTheMapAtOnce) {

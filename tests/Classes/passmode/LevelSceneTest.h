@@ -107,6 +107,17 @@ protected:
 
     static passmode::GameScene* level_() { return harness::runningLevel(); }
 
+    // The first child of `parent` that is a `Dialog`, or null.
+    template <typename Dialog>
+    static Dialog* dialogOver(engine::Node* parent) {
+        for (engine::Node* child : parent->getChildren()) {
+            if (auto* dialog = dynamic_cast<Dialog*>(child)) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+
     void tapCell(int x, int y) { harness::tapLevelCell(driver, x, y); }
     bool settle() { return harness::waitForStillBoard(driver); }
 
