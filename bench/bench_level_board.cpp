@@ -1,6 +1,7 @@
 // A move's logic on the level board without a scene: the tap (flood fill, removals, the power
 // piece, hits on neighbours) and the refill pass that plans every fall and new piece. The goal
-// is under 50 µs on a full board, so a tap never shows in a frame.
+// is under 50 µs on a full board, so a tap never shows in a frame. The worst chain of blasts (a
+// board of power pieces set off by one tap) has a goal of 1 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "passmode/CandyTypes.h"
 #include "passmode/LevelBoard.h"
+#include "passmode/LevelBoardBlast.h"
 
 namespace {
 
@@ -109,6 +111,33 @@ void BM_MoveUntilStill(benchmark::State& state) {
     engine::platform::resetHooks();
 }
 BENCHMARK(BM_MoveUntilStill);
+
+// Every cell a power piece but a pair of candies in the corner, whose tap sets off the thunder
+// piece beside it and through it the whole board.
+void BM_ChainOverABoardOfPowerPieces(benchmark::State& state) {
+    LevelBoard prepared;
+    const int powers[] = {passmode::kThunderPiece, passmode::kBombPiece, passmode::kColourPiece};
+    for (int x = 0; x < passmode::kBoardSize; ++x) {
+        for (int y = 0; y < passmode::kBoardSize; ++y) {
+            prepared.setCellOn(x, y, true);
+            prepared.placePiece(x, y, powers[(x + 2 * y) % 3], passmode::kStatePlain);
+        }
+    }
+    prepared.placePiece(0, 0, 1, passmode::kStatePlain);
+    prepared.placePiece(1, 0, 1, passmode::kStatePlain);
+    prepared.placePiece(2, 0, passmode::kThunderPiece, passmode::kStatePlain);
+    LevelBoard board;
+    std::size_t blasts = 0;
+    for (auto _ : state) {
+        board = prepared;
+        passmode::LevelBoardBlaster blaster(board);
+        board.tap(0, 0, &blaster);
+        blasts = blaster.getOutcome().blasts.size();
+        benchmark::DoNotOptimize(blaster.getOutcome().removals.data());
+    }
+    state.counters["blasts"] = static_cast<double>(blasts);
+}
+BENCHMARK(BM_ChainOverABoardOfPowerPieces);
 
 // The copy of the board each iteration above starts from, to subtract.
 void BM_BoardCopy(benchmark::State& state) {

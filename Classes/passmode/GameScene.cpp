@@ -352,6 +352,7 @@ void GameScene::showIntroBanner() {
 
 void GameScene::startPlay() {
     inputEnabled = true;
+    updatePowerHint();
 }
 
 void GameScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {

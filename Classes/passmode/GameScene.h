@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "passmode/LevelBoard.h"
+#include "passmode/LevelBoardBlast.h"
 #include "passmode/LevelMapReader.h"
 #include "passmode/LevelPlay.h"
 #include "passmode/LevelState.h"
@@ -35,8 +36,9 @@ struct LevelItem;
 // turns what each rule reports into animations, whose ends it reports back. Made from
 // "passmode/GameScene.ccbi"; plays the level the record names as current. Its files are split
 // by concern: GameScene.cpp (set-up and the level start), GameSceneTap.cpp (touches and
-// removals), GameSceneRefill.cpp (falls and the end of a move), GameSceneFinish.cpp (the moves,
-// the end of the level and its records), GameSceneHud.cpp. Main thread only.
+// removals), GameSceneBlast.cpp (power pieces going off, power hints), GameSceneRefill.cpp
+// (falls and the end of a move), GameSceneFinish.cpp (the moves, the end of the level and its
+// records), GameSceneHud.cpp. Main thread only.
 class GameScene : public engine::Layer, public SceneFileOwner, public LevelPlay {
 public:
     static constexpr int kDialogZOrder = 200;
@@ -49,6 +51,8 @@ public:
     // Action tags of a piece's vertical fall and diagonal slide.
     static constexpr int kFallTag = 102;
     static constexpr int kSlideTag = 104;
+    // How long the refill after a tap waits for its blasts to show.
+    static constexpr float kBlastRefillDelay = 0.4f;
     static constexpr int kTouchPriority = 1;
     // Levels up to this one fail at once when their moves run out; later ones offer moves.
     static constexpr int kLastLevelWithoutOffer = 4;
@@ -115,6 +119,15 @@ public:
     // first; before it the level map comes back at once.
     void onBack();
 
+    // Power pieces: the blast of the piece at (x, y), played and scored at once; false when no
+    // resting piece lies there. The board refills when the caller runs the refill.
+    bool popS(int x, int y);
+    bool popHS(int x, int y);
+    bool popCS(int x, int y);
+    bool popBZ(int x, int y);
+    // Shows on every candy the power piece its group would make.
+    void updatePowerHint();
+
     // The HUD.
     void showScore(int x, int y, int type, int value);
     void updateScore();
@@ -136,6 +149,7 @@ public:
     engine::Layer* getBottomLayer() const { return bottomLayer.get(); }
     engine::Layer* getGameLayer() const { return gameLayer.get(); }
     engine::Node* getScoreLayer() const { return scoreLayer; }
+    engine::Node* getEffectLayer() const { return effectLayer; }
     engine::Node* getBannerLayer() const { return bannerLayer; }
     engine::Label* getScoreLabel() const { return lbScore.get(); }
     engine::Label* getMovesLabel() const { return lbLeftStep.get(); }
@@ -161,6 +175,9 @@ private:
     void startFall(Candy* piece, const PieceMove& move, int combo);
     Candy* addPiece(int type, int state, int x, float row);
     void playParticle(const char* file, const engine::Vec2& at);
+    bool playBlast(int x, int y, bool (LevelBoardBlaster::*pop)(int, int));
+    void playBlasts(const BlastOutcome& outcome);
+    void addThunderStroke(const engine::Vec2& at, float rotation);
     void takeLifeOnFirstMove();
     void fillLevelState();
     void reportFinishScore(bool success);
@@ -188,6 +205,8 @@ private:
     bool finishBarShown = false;
     bool bonusMode = false;
     bool qklHit = false;
+    // A tap's blasts have gone off and the refill waits for them to show.
+    bool blastRefillPending = false;
     int selectedPowerUp = 0;
     int lastLandingCombo = 0;
     int movesEnded = 0;

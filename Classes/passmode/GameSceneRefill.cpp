@@ -142,6 +142,7 @@ void GameScene::onHintHide(engine::Node* node) {
     lastLandingCombo = 0;
     ++movesEnded;
     // The power hints and the guide's next step come first: they follow every move.
+    updatePowerHint();
     if (finished) {
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "GameSound.h"
 #include "TextFormat.h"
+#include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
@@ -52,7 +53,7 @@ void GameScene::onTouchEnded(engine::Touch*, engine::Event*) {
     engine::RefPtr<Candy> touched = touchedCandy;
     touchedCandy.reset();
     if (!inputEnabled || touched == nullptr || finished || bonusMode || selectedPowerUp != 0 ||
-        movesLeft < 1) {
+        movesLeft < 1 || blastRefillPending) {
         return;
     }
     const int x = touched->getX();
@@ -63,7 +64,8 @@ void GameScene::onTouchEnded(engine::Touch*, engine::Event*) {
         return;
     }
     const int type = touched->getType();
-    TapOutcome outcome = board.tap(x, y, nullptr);
+    LevelBoardBlaster blaster(board);
+    TapOutcome outcome = board.tap(x, y, &blaster);
     if (!outcome.isMove()) {
         GameSound::playEffect("sounds/swap_error.wav");
         return;
@@ -82,12 +84,23 @@ void GameScene::onTouchEnded(engine::Touch*, engine::Event*) {
     for (const Removal& hit : outcome.hits) {
         playRemoval(hit);
     }
+    playBlasts(blaster.getOutcome());
     // The move counts at the tap, so the last move cannot be followed by a free one.
     removeStep();
     // The life goes before the refill: a move with nothing to refill ends the level at once.
     takeLifeOnFirstMove();
     GameSound::playEffect("sounds/syms.wav");
-    clearResult(1);
+    if (outcome.blastsFired > 0) {
+        // Taps wait with the refill, so the move ends once.
+        blastRefillPending = true;
+        runAction(engine::Sequence::create(engine::DelayTime::create(kBlastRefillDelay),
+                                           engine::CallFunc::create([this] {
+                                               blastRefillPending = false;
+                                               clearResult(1);
+                                           })));
+    } else {
+        clearResult(1);
+    }
 }
 
 void GameScene::takeLifeOnFirstMove() {
@@ -110,7 +123,11 @@ void GameScene::playRemoval(const Removal& removal) {
     }
     qklHit = qklHit || removal.type == kQklBlocker;
     if (removal.outcome == Removal::Outcome::Peeled) {
-        piece->setType(removal.newType, kStatePlain);
+        // A block worn twice in one tap, by the group and by a blast, shows what is left of it;
+        // one a later removal took away is that removal's to play.
+        if (board.hasPiece(removal.x, removal.y)) {
+            piece->setType(board.pieceAt(removal.x, removal.y).type, kStatePlain);
+        }
         return;
     }
     playParticle("share/particle/bzbase.plist", piece->getPosition());

@@ -59,12 +59,14 @@ struct Removal {
     int targetIndex = -1;
 };
 
-// Fires a power piece that touches a tapped group. The blasts are rules of their own; the tap
-// hands each touching power piece to the one it is given, in the order of the neighbours.
+// Fires a power piece that touches a tapped group. The blasts are rules of their own
+// (`LevelBoardBlaster`); the tap hands each touching power piece to the one it is given, in the
+// order of the neighbours.
 class PowerPieceBlaster {
 public:
     virtual ~PowerPieceBlaster() = default;
-    virtual void fire(int x, int y, int type) = 0;
+    // Whether the piece went off.
+    virtual bool fire(int x, int y, int type) = 0;
 };
 
 struct TapOutcome {
@@ -74,7 +76,7 @@ struct TapOutcome {
     int groupScore = 0;             // n × n × 30
     int powerPiece = 0;             // the piece now in the tapped cell, 0 for none
     std::vector<Removal> hits;      // obstacles touching the group, hit in neighbour order
-    int blastsFired = 0;
+    int blastsFired = 0;            // touching power pieces that went off
 
     // A tap on fewer than two resting pieces of a kind is no move.
     bool isMove() const { return removedCount >= 2; }
@@ -159,6 +161,15 @@ public:
     // are left alone). A tap that is no move changes nothing.
     TapOutcome tap(int x, int y, PowerPieceBlaster* blaster);
     int getRemovedCount() const { return removedCount; }
+
+    // Power pieces and hints.
+    // Whether a blast may act on (x, y): a resting piece on a board cell, of a type below 2000.
+    // A piece still moving is no centre.
+    bool isBlastCentre(int x, int y) const;
+    // The power hint of every cell: the power piece the group of a candy there would make (0 for
+    // none), or kKeepHint where the cell holds no centre and its piece keeps what it shows.
+    static constexpr int kKeepHint = -1;
+    std::array<int, kBoardCells> powerHints() const;
 
     // The refill.
     // A fruit resting on an exit cell leaves the board and counts; false when there is none.

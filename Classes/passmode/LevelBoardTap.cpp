@@ -184,8 +184,7 @@ TapOutcome LevelBoard::tap(int x, int y, PowerPieceBlaster* blaster) {
         }
         int type = pieceAt(nx, ny).type;
         if (isPowerPieceType(type)) {
-            if (blaster != nullptr) {
-                blaster->fire(nx, ny, type);
+            if (blaster != nullptr && blaster->fire(nx, ny, type)) {
                 ++outcome.blastsFired;
             }
         } else if (isHitByTouchingGroup(type)) {

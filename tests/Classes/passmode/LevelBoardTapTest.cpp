@@ -179,7 +179,10 @@ TEST_F(LevelBoardTapTest, ObstaclesTouchingTheGroupAreHitOnceEach) {
 
 TEST_F(LevelBoardTapTest, APowerPieceTouchingTheGroupIsHandedToTheBlasterOnce) {
     struct Recorder : PowerPieceBlaster {
-        void fire(int x, int y, int type) override { fired.push_back({x, y, type}); }
+        bool fire(int x, int y, int type) override {
+            fired.push_back({x, y, type});
+            return type != kThunderPiece;
+        }
         std::vector<std::vector<int>> fired;
     } recorder;
     drawBoard(board, {
@@ -187,7 +190,7 @@ TEST_F(LevelBoardTapTest, APowerPieceTouchingTheGroupIsHandedToTheBlasterOnce) {
                          "1T122",
                      });
     TapOutcome outcome = board.tap(0, 8, &recorder);
-    EXPECT_EQ(outcome.blastsFired, 2);
+    EXPECT_EQ(outcome.blastsFired, 1) << "only pieces that went off count";
     EXPECT_EQ(recorder.fired,
               (std::vector<std::vector<int>>{{2, 8, kBombPiece}, {1, 7, kThunderPiece}}));
     drawBoard(board, {"11O22"});

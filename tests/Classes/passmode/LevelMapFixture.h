@@ -12,7 +12,8 @@
 //   block: 'Q' 4, 'K' 5, 'L' 6, 'M' 7, 'z' 8 (no piece), 'F' 9, 'G' 10, 'C' 11, 'D' 12,
 //          'R' 13, 'S' 14, 'T' 15;
 //   candy: 'c' a tile with "color" 3, 's' one with "sleep" 4, 'e' one with other properties,
-//          'n' one without properties, '1' … '6' tiles with "color" 1 … 6;
+//          'n' one without properties, '1' … '6' tiles with "color" 1 … 6, 'H' 'O' 'W' tiles
+//          with "color" 1001, 1002, 1003 (thunder, bomb and colour pieces);
 //   ice:   'I' 3 (a lock), 'o' 4.
 // A layer given no rows is left out of the file.
 struct LevelMapDrawing {
@@ -63,6 +64,15 @@ inline std::string tmxText(const LevelMapDrawing& drawing) {
                 std::to_string(colour) + "\"/></properties></tile>\n";
     }
     text += " </tileset>\n";
+    text +=
+        " <tileset firstgid=\"121\" name=\"power\" tilewidth=\"70\" tileheight=\"70\" "
+        "tilecount=\"3\" columns=\"3\">\n";
+    for (int power = 0; power < 3; ++power) {
+        text += "  <tile id=\"" + std::to_string(power) +
+                "\"><properties><property name=\"color\" type=\"int\" value=\"" +
+                std::to_string(1001 + power) + "\"/></properties></tile>\n";
+    }
+    text += " </tileset>\n";
     const std::vector<
         std::pair<const char*, std::pair<const std::vector<std::string>*, std::map<char, int>>>>
         layers = {
@@ -79,7 +89,10 @@ inline std::string tmxText(const LevelMapDrawing& drawing) {
                {'3', 113},
                {'4', 114},
                {'5', 115},
-               {'6', 116}}}},
+               {'6', 116},
+               {'H', 121},
+               {'O', 122},
+               {'W', 123}}}},
             {"ice", {&drawing.ice, {{'I', 3}, {'o', 4}}}},
             {"block",
              {&drawing.block,
