@@ -1,12 +1,11 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/HttpWorker.h"
 
 namespace engine {
@@ -29,12 +28,11 @@ HttpClient::HttpClient() {
     // Made first so it is destroyed last: the worker may still post while the client shuts
     // down at exit.
     MainThreadQueue::getInstance();
-    curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 HttpClient::~HttpClient() {
     shutdown();
-    curl_global_cleanup();
+    CurlLibrary::cleanUp();
 }
 
 bool HttpClient::send(HttpRequest* request) {
@@ -42,20 +40,29 @@ bool HttpClient::send(HttpRequest* request) {
         logError("HttpClient: send without a request");
         return false;
     }
-    if (!worker) {
-        worker = std::make_unique<HttpWorker>([](HttpTransferResult result) {
-            MainThreadQueue::getInstance().post([result = std::move(result)]() mutable {
-                HttpClient::getInstance().deliver(std::move(result));
-            });
-        });
-    }
     HttpTransferJob job;
     job.id = ++lastId;
+    inFlight.emplace(job.id, RefPtr<HttpRequest>(request));
+    auto post = [](HttpTransferResult result) {
+        MainThreadQueue::getInstance().post([result = std::move(result)]() mutable {
+            HttpClient::getInstance().deliver(std::move(result));
+        });
+    };
+    if (!worker) {
+        const CurlLibrary* curl = CurlLibrary::load();
+        if (curl == nullptr) {
+            HttpTransferResult failed;
+            failed.id = job.id;
+            failed.errorText = "no HTTP library";
+            post(std::move(failed));
+            return true;
+        }
+        worker = std::make_unique<HttpWorker>(*curl, post);
+    }
     job.url = request->getUrl();
     job.connectTimeoutMs = milliseconds(connectTimeout);
     job.totalTimeoutMs = milliseconds(totalTimeout);
     job.maxBodySize = maxBodySize;
-    inFlight.emplace(job.id, RefPtr<HttpRequest>(request));
     worker->submit(std::move(job));
     return true;
 }

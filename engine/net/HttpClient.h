@@ -14,11 +14,12 @@ namespace engine {
 class HttpWorker;
 struct HttpTransferResult;
 
-// Asynchronous HTTP GET. `send` hands the request to one worker thread (started on first use)
-// and returns at once; the reply comes back through the main-thread queue, so the request's
-// callback runs on the main thread in a frame after the reply arrived, never inside `send`.
-// The client holds each request (and through it the target) until its callback has returned.
-// Redirects are not followed. Main thread only, callable from a reply callback.
+// Asynchronous HTTP GET. `send` hands the request to one worker thread (started, and libcurl
+// loaded, on first use) and returns at once; the reply comes back through the main-thread queue,
+// so the request's callback runs on the main thread in a frame after the reply arrived, never
+// inside `send`. Without libcurl every request fails that way. The client holds each request (and
+// through it the target) until its callback has returned. Redirects are not followed. Main thread
+// only, callable from a reply callback.
 class HttpClient {
 public:
     static HttpClient& getInstance();

@@ -1,11 +1,10 @@
 #include "engine/net/HttpWorker.h"
 
-#include <curl/curl.h>
-
 #include <map>
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/net/CurlLibrary.h"
 
 namespace engine {
 
@@ -34,36 +33,36 @@ std::size_t receiveBody(char* data, std::size_t size, std::size_t count, void* u
     return bytes;
 }
 
-void configure(Transfer& transfer) {
+void configure(const CurlLibrary& curl, Transfer& transfer) {
     CURL* easy = transfer.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, transfer.job.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    curl.easySetopt(easy, CURLOPT_URL, transfer.job.url.c_str());
+    curl.easySetopt(easy, CURLOPT_HTTPGET, 1L);
     // The game only ever speaks HTTP; a URL naming file:// or another scheme must not read
     // local files or reach other services.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // Timeouts by signal would reach the game's threads; curl's own timers need none.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, transfer.job.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer.job.totalTimeoutMs);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, transfer.job.connectTimeoutMs);
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, transfer.job.totalTimeoutMs);
     // Refuses an announced oversize body before it arrives; the write callback catches the rest.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(transfer.job.maxBodySize));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receiveBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
+    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                    static_cast<curl_off_t>(transfer.job.maxBodySize));
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, receiveBody);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
 }
 
-HttpTransferResult resultOf(Transfer& transfer, CURLcode code) {
+HttpTransferResult resultOf(const CurlLibrary& curl, Transfer& transfer, CURLcode code) {
     HttpTransferResult result;
     result.id = transfer.job.id;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.responseCode);
+    curl.easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &result.responseCode);
     if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         // A cut-off body is never handed over as if it were the reply.
         result.errorText =
             "reply body larger than " + std::to_string(transfer.job.maxBodySize) + " bytes";
     } else if (code != CURLE_OK) {
-        result.errorText = transfer.error[0] ? transfer.error : curl_easy_strerror(code);
+        result.errorText = transfer.error[0] ? transfer.error : curl.easyStrerror(code);
     } else if (result.responseCode < 200 || result.responseCode >= 300) {
         result.errorText = "HTTP status " + std::to_string(result.responseCode);
         result.body = std::move(transfer.body);
@@ -76,17 +75,17 @@ HttpTransferResult resultOf(Transfer& transfer, CURLcode code) {
 
 }  // namespace
 
-HttpWorker::HttpWorker(Done done)
-    : done(std::move(done)), multi(curl_multi_init()), thread([this] { run(); }) {}
+HttpWorker::HttpWorker(const CurlLibrary& curl, Done done)
+    : curl(curl), done(std::move(done)), multi(curl.multiInit()), thread([this] { run(); }) {}
 
 HttpWorker::~HttpWorker() {
     {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
     }
-    curl_multi_wakeup(multi);
+    curl.multiWakeup(multi);
     thread.join();
-    curl_multi_cleanup(multi);
+    curl.multiCleanup(multi);
 }
 
 void HttpWorker::submit(HttpTransferJob job) {
@@ -94,7 +93,7 @@ void HttpWorker::submit(HttpTransferJob job) {
         std::lock_guard<std::mutex> lock(mutex);
         queued.push_back(std::move(job));
     }
-    curl_multi_wakeup(multi);
+    curl.multiWakeup(multi);
 }
 
 void HttpWorker::run() {
@@ -111,7 +110,7 @@ void HttpWorker::run() {
         for (HttpTransferJob& job : starting) {
             auto transfer = std::make_unique<Transfer>();
             transfer->job = std::move(job);
-            transfer->easy = curl_easy_init();
+            transfer->easy = curl.easyInit();
             if (transfer->easy == nullptr) {
                 logError("HttpClient: no curl handle for '%s'", transfer->job.url.c_str());
                 HttpTransferResult failed;
@@ -120,32 +119,32 @@ void HttpWorker::run() {
                 done(std::move(failed));
                 continue;
             }
-            configure(*transfer);
-            curl_multi_add_handle(multi, transfer->easy);
+            configure(curl, *transfer);
+            curl.multiAddHandle(multi, transfer->easy);
             running.emplace(transfer->easy, std::move(transfer));
         }
 
         int active = 0;
-        curl_multi_perform(multi, &active);
+        curl.multiPerform(multi, &active);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = curl.multiInfoRead(multi, &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             CURL* easy = message->easy_handle;
             CURLcode code = message->data.result;
             auto found = running.find(easy);
-            HttpTransferResult result = resultOf(*found->second, code);
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
+            HttpTransferResult result = resultOf(curl, *found->second, code);
+            curl.multiRemoveHandle(multi, easy);
+            curl.easyCleanup(easy);
             running.erase(found);
             done(std::move(result));
         }
-        curl_multi_poll(multi, nullptr, 0, kIdlePollMs, nullptr);
+        curl.multiPoll(multi, nullptr, 0, kIdlePollMs, nullptr);
     }
     for (auto& [easy, transfer] : running) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl.multiRemoveHandle(multi, easy);
+        curl.easyCleanup(easy);
     }
 }
 

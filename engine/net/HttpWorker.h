@@ -10,6 +10,8 @@
 
 namespace engine {
 
+struct CurlLibrary;
+
 // What the worker thread needs of a request: plain values only, since engine objects and their
 // reference counts belong to the main thread.
 struct HttpTransferJob {
@@ -28,14 +30,15 @@ struct HttpTransferResult {
     std::string errorText;
 };
 
-// One thread running every transfer at once through libcurl. Construction starts the thread;
-// destruction aborts the transfers in progress (their results are dropped) and joins it.
+// One thread running every transfer at once through libcurl (`curl`, which outlives the worker).
+// Construction starts the thread; destruction aborts the transfers in progress (their results are
+// dropped) and joins it.
 // `submit` may be called from any thread; `done` runs on the worker thread.
 class HttpWorker {
 public:
     using Done = std::function<void(HttpTransferResult result)>;
 
-    explicit HttpWorker(Done done);
+    HttpWorker(const CurlLibrary& curl, Done done);
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -45,6 +48,7 @@ public:
 private:
     void run();
 
+    const CurlLibrary& curl;
     Done done;
     void* multi;  // CURLM*, kept out of this header
     std::mutex mutex;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the main menu of jellyrun in a window on a virtual X display for a second (the sound
+# device opened, the music playing) and checks from the dynamic linker's own log that the start
+# loaded none of the libraries it does not need: libcurl waits for the first web request.
+# usage: startup_libraries.sh JELLYRUN
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-window.supp"
+trap 'rm -rf "$work"' EXIT
+
+LD_DEBUG=files LD_DEBUG_OUTPUT="$work/linker" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    timeout -s KILL 60 "$program" --window 640x960 --frames 60 --data "$work/data" \
+    >/dev/null 2>"$work/errors" || {
+    echo "jellyrun did not run its frames (status $?)" >&2
+    cat "$work/errors" >&2
+    exit 1
+}
+loaded=$(cat "$work/linker".* | grep -o 'file=[^ ]*' | sed 's|file=.*/||; s|file=||' | sort -u)
+# The log names what was loaded, or the checks below would pass on an empty one.
+grep -q '^libSDL2-2.0.so' <<<"$loaded" || { echo "no linker log of jellyrun's libraries" >&2; exit 1; }
+status=0
+for library in libcurl; do
+    if grep -q "^$library\." <<<"$loaded"; then
+        echo "the start loaded $library" >&2
+        status=1
+    fi
+done
+exit "$status"
