@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Renders headless pictures of the main menu and the classic mode: a stage in play, the pause
 # dialog, the stage-end panel, the stage-clear and next-stage banners, and a lost stage with its
-# continue offer; of a level of the level mode at its intro banner, in play after a few moves
-# and with pieces falling; and of the level map (its first page and a middle page) and the level
+# continue offer; of a level of the level mode at its intro banner, in play after a few moves,
+# with pieces falling, at its win and fail banners and under the dialogs the level opens (the
+# win dialog with three stars, the fail dialog, the out-of-moves offer, the quit confirmation,
+# the shop); and of the level map (its first page and a middle page) and the level
 # detail dialog. The level mode's pictures come in English and Chinese (folders en/ and zh/).
 # Each picture is drawn by the game's own software renderer, the same pixels the desktop window
 # shows, for a 2:3 phone (640 x 960) and a tall one (640 x 1280).

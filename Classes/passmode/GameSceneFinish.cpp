@@ -100,9 +100,11 @@ void GameScene::failLevel() {
     const int stage = levelItem->stageid;
     if (stage > kLastLevelWithoutOffer) {
         fillLevelState();
+        // Above the board's layers, as every dialog over the level: at the default order the
+        // pieces would be drawn over it.
         if (GameBackLayer* offer =
                 GameBackLayer::getLayer(GameBackLayer::kKindOutOfMoves, &levelState)) {
-            addChild(offer);
+            addChild(offer, kDialogZOrder);
         }
     } else {
         showFinishBar(false);

@@ -1,30 +1,46 @@
 #include "DialogPictures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
-#include "engine/base/RefPtr.h"
 #include "harness/HeadlessGame.h"
 #include "harness/LevelRun.h"
 #include "harness/SceneDriver.h"
-#include "passmode/GameBackLayer.h"
-#include "passmode/GameFailLayer.h"
 #include "passmode/GameScene.h"
-#include "passmode/GameWinLayer.h"
 #include "passmode/LevelItem.h"
 #include "passmode/PassGameData.h"
 #include "passmode/ShopLayer.h"
 
 namespace {
 
-// Long enough for a dialog to pop in and for the win dialog's third star.
-constexpr unsigned kFramesToSettle = 90;
+// The finish banner's trip (3 s) and the win dialog's third star, with room to settle.
+constexpr double kSecondsToTheFinishPanel = 4.5;
+// The finish banner at rest above the middle.
+constexpr double kSecondsToTheBanner = 1.2;
+// Long enough for a dialog to pop in.
+constexpr double kSecondsToOpen = 1.5;
+// The first level that offers moves when they run out.
+constexpr int kFirstLevelWithOffer = passmode::GameScene::kLastLevelWithoutOffer + 1;
 
+// One picture: a fresh start of `level`, one move, then the way the scene reaches the dialog.
 struct DialogPicture {
     const char* file;
-    std::function<engine::Node*()> open;
-    int zOrder;
+    int level;
+    std::function<void(passmode::GameScene*)> reach;
+    double seconds;
 };
+
+bool playOneMove(harness::SceneDriver& driver, int level) {
+    if (!harness::startLevel(driver, level) || !harness::waitForLevelPlay(driver)) {
+        return false;
+    }
+    const int cell = harness::largestLevelGroupCell();
+    if (cell >= 0) {
+        harness::tapLevelCell(driver, cell % 9, cell / 9);
+    }
+    return harness::waitForStillBoard(driver);
+}
 
 }  // namespace
 
@@ -37,32 +53,41 @@ bool saveDialogPictures(harness::HeadlessGame& game, harness::SceneDriver& drive
         record->setLevelMaxScore(level, row->threestar);
     }
     const DialogPicture pictures[] = {
-        {"win.png", [] { return passmode::GameWinLayer::getLayer(0); }, 200},
-        {"fail.png", [] { return passmode::GameFailLayer::getLayer(); }, 200},
-        {"out-of-moves.png",
-         [] {
-             return passmode::GameBackLayer::getLayer(passmode::GameBackLayer::kKindOutOfMoves,
-                                                      nullptr);
+        {"win-banner.png", level, [](passmode::GameScene* scene) { scene->winLevel(); },
+         kSecondsToTheBanner},
+        {"fail-banner.png", level, [](passmode::GameScene* scene) { scene->showFinishBar(false); },
+         kSecondsToTheBanner},
+        {"win.png", level, [](passmode::GameScene* scene) { scene->winLevel(); },
+         kSecondsToTheFinishPanel},
+        {"fail.png", level, [](passmode::GameScene* scene) { scene->showFinishBar(false); },
+         kSecondsToTheFinishPanel},
+        // The moves run out with the targets unmet.
+        {"out-of-moves.png", std::max(level, kFirstLevelWithOffer),
+         [](passmode::GameScene* scene) {
+             scene->removeAllStep();
+             scene->judgeFinish();
          },
-         0},
-        {"quit.png",
-         [] {
-             return passmode::GameBackLayer::getLayer(passmode::GameBackLayer::kKindQuit, nullptr);
+         kSecondsToOpen},
+        {"quit.png", level, [](passmode::GameScene* scene) { scene->onBack(); }, kSecondsToOpen},
+        {"shop.png", level,
+         [](passmode::GameScene* scene) {
+             if (passmode::ShopLayer* shop = passmode::ShopLayer::getLayer()) {
+                 scene->addChild(shop, passmode::GameScene::kDialogZOrder);
+             }
          },
-         0},
-        {"shop.png", [] { return passmode::ShopLayer::getLayer(); }, 200},
+         kSecondsToOpen},
     };
     bool ok = true;
     for (const DialogPicture& picture : pictures) {
-        passmode::GameScene* scene = harness::runningLevel();
-        engine::RefPtr<engine::Node> dialog(picture.open());
-        if (scene == nullptr || !dialog) {
-            std::fprintf(stderr, "jellyrun-levelplay: no level or no dialog for %s\n",
-                         picture.file);
+        passmode::GameScene* scene =
+            playOneMove(driver, picture.level) ? harness::runningLevel() : nullptr;
+        if (scene == nullptr) {
+            std::fprintf(stderr, "jellyrun-levelplay: level %d cannot be played for %s\n",
+                         picture.level, picture.file);
             return false;
         }
-        scene->addChild(dialog.get(), picture.zOrder);
-        driver.stepFrames(kFramesToSettle);
+        picture.reach(scene);
+        driver.stepSeconds(picture.seconds);
         const std::string path = folder + "/" + picture.file;
         if (game.savePicture(path)) {
             std::printf("wrote %s\n", path.c_str());
@@ -70,7 +95,7 @@ bool saveDialogPictures(harness::HeadlessGame& game, harness::SceneDriver& drive
             std::fprintf(stderr, "jellyrun-levelplay: cannot write %s\n", path.c_str());
             ok = false;
         }
-        dialog->removeFromParent();
     }
+    record->setCurrentLevel(level);
     return ok;
 }

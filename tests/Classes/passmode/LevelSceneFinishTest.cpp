@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
 #include <vector>
 
-#include "LevelSceneTest.h"
-#include "PauseLayer.h"
+#include "LevelFinishTest.h"
 #include "engine/director/Director.h"
-#include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 #include "passmode/GameBackLayer.h"
 #include "passmode/GameFailLayer.h"
 #include "passmode/GameWinLayer.h"
@@ -21,60 +16,6 @@ using passmode::GameBackLayer;
 using passmode::GameFailLayer;
 using passmode::GameScene;
 using passmode::GameWinLayer;
-using Parameters = std::map<std::string, std::string>;
-
-// The banner's trip: 0.5 s wait, 0.5 s in, 1.5 s held, 0.5 s out.
-constexpr double kBannerSeconds = 3.0;
-
-class LevelSceneFinishTest : public LevelSceneTest {
-protected:
-    // A one-move level whose four candies of type 1 (bottom left) meet its target in one tap
-    // worth 480 points, three stars.
-    static LevelRow oneMoveRow(const char* target = "1,4") {
-        LevelRow row;
-        row.move = 1;
-        row.onestar = 100;
-        row.twostar = 200;
-        row.threestar = 300;
-        row.target = target;
-        return row;
-    }
-    static LevelMapDrawing fourOnes() {
-        return boardOf(quietBoard({{0, 0, '1'}, {1, 0, '1'}, {2, 0, '1'}, {3, 0, '1'}}));
-    }
-
-    // The parameters of the last event of that name; none when it was not sent.
-    Parameters eventParameters(const std::string& name) const {
-        Parameters found;
-        for (const engine::AnalyticsRecord& event : analytics.recordedEvents()) {
-            if (event.kind == engine::AnalyticsRecord::Kind::Event && event.name == name) {
-                found = event.parameters;
-                found["<sent>"] = "yes";
-            }
-        }
-        return found;
-    }
-
-    int sent(const std::string& name) const {
-        int count = 0;
-        for (const std::string& event : eventNames()) {
-            count += event == name ? 1 : 0;
-        }
-        return count;
-    }
-
-    static engine::Sprite* bannerShowing(GameScene* scene, const char* frame) {
-        for (engine::Node* child : scene->getBannerLayer()->getChildren()) {
-            auto* banner = dynamic_cast<engine::Sprite*>(child);
-            if (banner != nullptr &&
-                banner->isFrameDisplayed(
-                    engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame))) {
-                return banner;
-            }
-        }
-        return nullptr;
-    }
-};
 
 TEST_F(LevelSceneFinishTest, TheLastMoveMeetingTheTargetsWinsAndWritesTheRecord) {
     struct Case {
@@ -166,6 +107,7 @@ TEST_F(LevelSceneFinishTest, MovesRunningOutOfferMovesFromLevelFiveAndFailAtOnce
             EXPECT_EQ(dialogOver<GameFailLayer>(scene)->getLocalZOrder(), GameScene::kDialogZOrder);
         } else {
             ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->getLocalZOrder(), GameScene::kDialogZOrder) << "over the pieces";
             EXPECT_EQ(banner, nullptr) << "the offer comes first";
             EXPECT_EQ(audio().getBackgroundMusicFile(), "sounds/bg2.mp3");
             driver.stepSeconds(kBannerSeconds + 0.1);
@@ -196,6 +138,65 @@ TEST_F(LevelSceneFinishTest, TheDeclinedOfferEndsInTheFailDialogAndItsMapButtonL
     EXPECT_NE(dialogOver<passmode::LevelLayer>(runningScene()), nullptr);
     EXPECT_EQ(record()->getMaxLevel(), 5);
     EXPECT_EQ(record()->getCoinsCount(), 10) << "nothing charged";
+}
+
+TEST_F(LevelSceneFinishTest, FiveMovesBoughtTakeTheLevelBackIntoPlayUntilItIsWon) {
+    record()->setMaxLevel(5);
+    record()->setCoinsCount(10);
+    // Every new candy is of type 1, so each refill leaves a group of four on the top row.
+    candies.assign(200, 0);
+    GameScene* scene = playLevel(oneMoveRow("1,6"), fourOnes(), 5);
+    ASSERT_NE(scene, nullptr);
+    tapCell(0, 0);
+    ASSERT_TRUE(settle());
+    GameBackLayer* offer = dialogOver<GameBackLayer>(scene);
+    ASSERT_NE(offer, nullptr);
+    tapOn(findNamed(offer, "continue"));
+    EXPECT_EQ(dialogOver<GameBackLayer>(scene), nullptr);
+    EXPECT_EQ(record()->getCoinsCount(), 7);
+    EXPECT_EQ(scene->getMovesLeft(), 5);
+    EXPECT_EQ(text(scene->getMovesLabel()), "5");
+    EXPECT_FALSE(scene->isFinished());
+    EXPECT_EQ(eventParameters("add_five_step")["type"], "confirm_yes");
+
+    for (int move = 0; move < 5 && !scene->isFinished(); ++move) {
+        ASSERT_EQ(scene->candyAt(0, 8)->getType(), 1);
+        tapCell(0, 8);
+        ASSERT_TRUE(settle());
+    }
+    EXPECT_EQ(scene->getMovesLeft(), 0);
+    GameWinLayer* win = waitForDialog<GameWinLayer>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(dialogOver<GameFailLayer>(scene), nullptr);
+    EXPECT_EQ(record()->getMaxLevel(), 6);
+    EXPECT_EQ(record()->getLifeCount(), 6) << "the life the first move took is back";
+    EXPECT_EQ(record()->getLevelMaxScore(5), scene->getScore());
+    EXPECT_EQ(eventParameters("game_finish_score_5")["step"], "6");
+    EXPECT_EQ(sent("game_finish_score_5"), 2) << "the offer's loss, then the win";
+}
+
+TEST_F(LevelSceneFinishTest, BoughtMovesThatRunOutOfferMovesAgainAndTheMapButtonLeaves) {
+    record()->setMaxLevel(5);
+    record()->setCoinsCount(3);
+    candies.assign(200, 0);
+    GameScene* scene = playLevel(oneMoveRow("1,99"), fourOnes(), 5);
+    ASSERT_NE(scene, nullptr);
+    tapCell(0, 0);
+    ASSERT_TRUE(settle());
+    tapOn(findNamed(dialogOver<GameBackLayer>(scene), "continue"));
+    EXPECT_EQ(record()->getCoinsCount(), 0);
+    for (int move = 0; move < 5; ++move) {
+        tapCell(0, 8);
+        ASSERT_TRUE(settle());
+    }
+    GameBackLayer* again = dialogOver<GameBackLayer>(scene);
+    ASSERT_NE(again, nullptr) << "the offer comes again";
+    tapOn(findNamed(again, "close"));
+    driver.stepFrames(2);
+    EXPECT_EQ(level_(), nullptr);
+    EXPECT_NE(dialogOver<passmode::LevelLayer>(runningScene()), nullptr);
+    EXPECT_EQ(record()->getMaxLevel(), 5);
+    EXPECT_EQ(record()->getLifeCount(), 5);
 }
 
 }  // namespace
