@@ -105,6 +105,9 @@ void GameScene::failLevel() {
         if (GameBackLayer* offer =
                 GameBackLayer::getLayer(GameBackLayer::kKindOutOfMoves, &levelState)) {
             addChild(offer, kDialogZOrder);
+        } else {
+            // Without the offer the level would stay decided with nothing to leave it by.
+            showFinishBar(false);
         }
     } else {
         showFinishBar(false);

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace passmode;
-using LevelBoardSpreadTest = LevelBoardFixture;
+using LevelBoardMoveEndTest = LevelBoardFixture;
 
 // Spreads until nothing more is taken; the cells taken, in turn.
 std::vector<int> spreadAll(LevelBoard& board) {
@@ -19,7 +19,7 @@ std::vector<int> spreadAll(LevelBoard& board) {
     return taken;
 }
 
-TEST_F(LevelBoardSpreadTest, ABlockerTakesItsNeighboursAboveRightBelowLeftOneACall) {
+TEST_F(LevelBoardMoveEndTest, ABlockerTakesItsNeighboursAboveRightBelowLeftOneACall) {
     drawBoard(board, {
                          ".1.",
                          "2Q3",
@@ -32,7 +32,7 @@ TEST_F(LevelBoardSpreadTest, ABlockerTakesItsNeighboursAboveRightBelowLeftOneACa
     EXPECT_EQ(pictureOf(board)[2], ".Q.      ");
 }
 
-TEST_F(LevelBoardSpreadTest, OnlyOneCandyIsTakenOnTheWholeBoardAndTheLeftColumnsGoFirst) {
+TEST_F(LevelBoardMoveEndTest, OnlyOneCandyIsTakenOnTheWholeBoardAndTheLeftColumnsGoFirst) {
     drawBoard(board, {
                          "....1Q1..",
                          ".........",
@@ -49,7 +49,7 @@ TEST_F(LevelBoardSpreadTest, OnlyOneCandyIsTakenOnTheWholeBoardAndTheLeftColumns
     EXPECT_EQ(pictureOf(board)[8], ".Q2......");
 }
 
-TEST_F(LevelBoardSpreadTest, LockedSleepingPowerFruitAndObstaclesAreNeverTaken) {
+TEST_F(LevelBoardMoveEndTest, LockedSleepingPowerFruitAndObstaclesAreNeverTaken) {
     drawBoard(board, {
                          ".a.K.",
                          "FQsQC",
@@ -63,7 +63,7 @@ TEST_F(LevelBoardSpreadTest, LockedSleepingPowerFruitAndObstaclesAreNeverTaken) 
     EXPECT_EQ(board.spreadQkl(), cellCode(2, 7)) << "once awake, the candy is taken";
 }
 
-TEST_F(LevelBoardSpreadTest, TheGenericPiece1032SpreadsTheBlockerToo) {
+TEST_F(LevelBoardMoveEndTest, TheGenericPiece1032SpreadsTheBlockerToo) {
     drawBoard(board, {"..", ".3"});
     board.placePiece(0, 7, 1032, kStatePlain);
     EXPECT_EQ(board.spreadQkl(), cellCode(1, 7));
@@ -71,7 +71,7 @@ TEST_F(LevelBoardSpreadTest, TheGenericPiece1032SpreadsTheBlockerToo) {
     EXPECT_EQ(board.pieceAt(0, 7).type, 1032) << "the spreader stays what it is";
 }
 
-TEST_F(LevelBoardSpreadTest, TargetsAreAllMetOnlyWhenEachIsAndAlwaysWithoutTargets) {
+TEST_F(LevelBoardMoveEndTest, TargetsAreAllMetOnlyWhenEachIsAndAlwaysWithoutTargets) {
     drawBoard(board, {"11..Q", "..K"});
     EXPECT_TRUE(board.allTargetsMet()) << "a level without targets";
     auto add = [this](int type, int required) {
@@ -89,6 +89,37 @@ TEST_F(LevelBoardSpreadTest, TargetsAreAllMetOnlyWhenEachIsAndAlwaysWithoutTarge
     EXPECT_FALSE(board.allTargetsMet());
     EXPECT_EQ(board.removeCandy(2, 7).targetIndex, 1);
     EXPECT_TRUE(board.allTargetsMet());
+}
+
+TEST_F(LevelBoardMoveEndTest, EachKindOfTargetCountsOnlyTheRemovalThatFinishesItsPiece) {
+    struct Case {
+        int target;
+        char piece;
+        bool counts;
+    };
+    const std::vector<Case> cases = {
+        {kThunderPiece, 'T', true},
+        {kBombPiece, 'O', true},
+        {kColourPiece, 'W', true},
+        {kDonut, 'D', true},
+        {kBlockTwoLayers, 'L', false},
+        {kBlockThreeLayers, 'M', false},
+        {kBreadThreeLayers, 'S', false},
+        {kQklBlocker, 'Q', false},
+        {1, 'a', false},
+        {kLockMarker, 'a', true},
+    };
+    for (const Case& c : cases) {
+        const char row[] = {c.piece, '\0'};
+        drawBoard(board, {row});
+        board.getTargets().clear();
+        engine::RefPtr<SlotItem> target(new SlotItem(c.target, 1));
+        target->release();
+        board.getTargets().push_back(target);
+        const Removal removal = board.removeCandy(0, 8);
+        EXPECT_EQ(removal.targetIndex, c.counts ? 0 : -1) << c.target << " " << c.piece;
+        EXPECT_EQ(target->collected, c.counts ? 1 : 0) << c.target << " " << c.piece;
+    }
 }
 
 }  // namespace
