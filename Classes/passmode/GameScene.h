@@ -116,7 +116,7 @@ public:
     void updateCoins() override;
 
     // The quit request of the pause dialog: after the first move the quit confirmation asks
-    // first; before it the level map comes back at once.
+    // first; before it the level map comes back at once; a decided level ignores it.
     void onBack();
 
     // Power pieces: the blast of the piece at (x, y), played and scored at once; false when no
