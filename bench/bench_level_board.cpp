@@ -1,7 +1,8 @@
 // A move's logic on the level board without a scene: the tap (flood fill, removals, the power
 // piece, hits on neighbours) and the refill pass that plans every fall and new piece. The goal
 // is under 50 µs on a full board, so a tap never shows in a frame. The worst chain of blasts (a
-// board of power pieces set off by one tap) has a goal of 1 ms.
+// board of power pieces set off by one tap) has a goal of 1 ms, the search for a move left on
+// a full board one of 20 µs.
 
 #include <benchmark/benchmark.h>
 
@@ -138,6 +139,24 @@ void BM_ChainOverABoardOfPowerPieces(benchmark::State& state) {
     state.counters["blasts"] = static_cast<double>(blasts);
 }
 BENCHMARK(BM_ChainOverABoardOfPowerPieces);
+
+// The search's worst case: a full board where no two neighbours match, every cell looked at.
+void BM_HintSearchOnADeadBoard(benchmark::State& state) {
+    LevelBoard board;
+    for (int x = 0; x < passmode::kBoardSize; ++x) {
+        for (int y = 0; y < passmode::kBoardSize; ++y) {
+            board.setCellOn(x, y, true);
+            board.placePiece(x, y, 5 + (x + y) % 2, passmode::kStatePlain);
+        }
+    }
+    int found = 0;
+    for (auto _ : state) {
+        found = board.findSolution();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_HintSearchOnADeadBoard);
 
 // The copy of the board each iteration above starts from, to subtract.
 void BM_BoardCopy(benchmark::State& state) {

@@ -3,12 +3,17 @@
 // under 4 ms. A simple player taps the largest group whenever the board is still, so pieces
 // fall, refill, pop-ups fade and sparks burst most of the time.
 //
+// A second player sets off blasts instead: whenever the board is still, a colour blast at the
+// centre and four bomb bursts near the corners, so strokes, bursts and a spark per removed
+// piece fill the frames, with the refill behind them; its goal is a median under 6 ms.
+//
 // The frame benchmarks report `median_ms` besides Google Benchmark's mean. Each frame is drawn,
 // changed or not, so the figure is the cost of a frame that moves.
 
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <utility>
 
 #include "FrameTimes.h"
 
@@ -54,7 +59,22 @@ void playFrame(harness::SceneDriver& driver) {
     driver.stepFrames(1);
 }
 
-void runFrames(benchmark::State& state, bool update, bool draw) {
+void blastFrame(harness::SceneDriver& driver) {
+    passmode::GameScene* level = harness::runningLevel();
+    if (level != nullptr && level->getBoard().isStill()) {
+        bool fired = level->popCS(4, 4);
+        for (const auto& [x, y] : {std::pair{1, 1}, {7, 7}, {1, 7}, {7, 1}}) {
+            fired = level->popBZ(x, y) || fired;
+        }
+        if (fired) {
+            level->clearResult(1);
+        }
+    }
+    driver.stepFrames(1);
+}
+
+void runFrames(benchmark::State& state, bool update, bool draw,
+               void (*frame)(harness::SceneDriver&) = playFrame) {
     LaunchedGame run;
     if (!run.launched || !startPlaying(run.driver)) {
         state.SkipWithError("the level did not start");
@@ -72,13 +92,13 @@ void runFrames(benchmark::State& state, bool update, bool draw) {
         }
         times.time(state, [&] {
             if (update) {
-                playFrame(run.driver);
+                frame(run.driver);
             } else {
                 director.drawScene(run.game.getRenderer());
             }
         });
         if (!update) {
-            playFrame(run.driver);
+            frame(run.driver);
         }
     }
     times.report(state);
@@ -98,6 +118,11 @@ void BM_LevelFrameDrawOnly(benchmark::State& state) {
     runFrames(state, false, true);
 }
 BENCHMARK(BM_LevelFrameDrawOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LevelFrameDuringBlasts(benchmark::State& state) {
+    runFrames(state, true, true, blastFrame);
+}
+BENCHMARK(BM_LevelFrameDuringBlasts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -351,6 +351,7 @@ void GameScene::showIntroBanner() {
 }
 
 void GameScene::startPlay() {
+    findSolutionRetry();
     inputEnabled = true;
     updatePowerHint();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "GameLayerLoader.h"
 #include "SceneFileOwner.h"
@@ -51,6 +52,8 @@ public:
     // Action tags of a piece's vertical fall and diagonal slide.
     static constexpr int kFallTag = 102;
     static constexpr int kSlideTag = 104;
+    // Action tag of a hinted piece's blinking.
+    static constexpr int kHintTag = 101;
     // How long the refill after a tap waits for its blasts to show.
     static constexpr float kBlastRefillDelay = 0.4f;
     static constexpr int kTouchPriority = 1;
@@ -128,6 +131,19 @@ public:
     // Shows on every candy the power piece its group would make.
     void updatePowerHint();
 
+    // Hints and reshuffles: looks for a move and lets its group blink after 5 s; with none, the
+    // no-match banner and a reshuffle, and the fifth search in a row that finds none ends the
+    // level (won when its targets are met, else lost).
+    void findSolutionRetry();
+    bool findSolution();
+    void promptCandys(Candy* piece);
+    // Recolours the plain candies and searches again.
+    void shuffleCandys();
+    // The end of the no-match banner.
+    void onShowNoSwap(engine::Node* node);
+    // Searches that found no move, in a row.
+    int getNoMoveRetries() const { return noMoveRetries; }
+
     // The HUD.
     void showScore(int x, int y, int type, int value);
     void updateScore();
@@ -178,6 +194,9 @@ private:
     bool playBlast(int x, int y, bool (LevelBoardBlaster::*pop)(int, int));
     void playBlasts(const BlastOutcome& outcome);
     void addThunderStroke(const engine::Vec2& at, float rotation);
+    void stopPrompt();
+    void forgetPrompt(Candy* piece);
+    void showNoMatchBanner();
     void takeLifeOnFirstMove();
     void fillLevelState();
     void reportFinishScore(bool success);
@@ -208,6 +227,9 @@ private:
     // A tap's blasts have gone off and the refill waits for them to show.
     bool blastRefillPending = false;
     int selectedPowerUp = 0;
+    int noMoveRetries = 0;
+    // The blinking pieces, counted so a piece that leaves the board can still be stopped.
+    std::vector<engine::RefPtr<Candy>> promptList;
     int lastLandingCombo = 0;
     int movesEnded = 0;
     LevelState levelState;

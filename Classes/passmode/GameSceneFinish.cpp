@@ -61,6 +61,7 @@ void GameScene::addStep(int moves) {
     finished = false;
     movesLeft += moves;
     showMoves();
+    findSolutionRetry();
 }
 
 bool GameScene::judgeFinish() {

@@ -150,8 +150,9 @@ void GameScene::onHintHide(engine::Node* node) {
         addQKL();
     }
     // Targets met start the bonus here, then its award step, before the level is judged.
-    judgeFinish();
-    // While the level goes on, the search for a possible move follows.
+    if (!judgeFinish()) {
+        findSolutionRetry();
+    }
 }
 
 void GameScene::addQKL() {

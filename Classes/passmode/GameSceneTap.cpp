@@ -71,6 +71,7 @@ void GameScene::onTouchEnded(engine::Touch*, engine::Event*) {
         return;
     }
     qklHit = false;
+    stopPrompt();
     for (const Removal& removal : outcome.removals) {
         playRemoval(removal);
     }
@@ -122,6 +123,7 @@ void GameScene::playRemoval(const Removal& removal) {
         return;
     }
     qklHit = qklHit || removal.type == kQklBlocker;
+    forgetPrompt(piece);
     if (removal.outcome == Removal::Outcome::Peeled) {
         // A block worn twice in one tap, by the group and by a blast, shows what is left of it;
         // one a later removal took away is that removal's to play.

@@ -170,6 +170,12 @@ public:
     // none), or kKeepHint where the cell holds no centre and its piece keeps what it shows.
     static constexpr int kKeepHint = -1;
     std::array<int, kBoardCells> powerHints() const;
+    // The cell (x + 9 × y) of the first candy, column by column from the bottom left, with a
+    // neighbour of its type (locked and sleeping ones too): a move is left; −1 when none is.
+    int findSolution() const;
+    // New random colours for the plain candies, in place, by the set-up's rule against three in
+    // a line; locked, sleeping and every other piece stay. Answers the cells recoloured.
+    CellList shuffleCandys();
 
     // The refill.
     // A fruit resting on an exit cell leaves the board and counts; false when there is none.

@@ -6,8 +6,6 @@
 
 #include "LevelSceneTest.h"
 #include "engine/analytics/AnalyticsPlugin.h"
-#include "engine/sprites/Sprite.h"
-#include "engine/sprites/SpriteFrameCache.h"
 
 using Parameters = std::map<std::string, std::string>;
 
@@ -67,17 +65,5 @@ protected:
             driver.stepSeconds(0.1);
         }
         return dialogOver<Dialog>(level_());
-    }
-
-    static engine::Sprite* bannerShowing(passmode::GameScene* scene, const char* frame) {
-        for (engine::Node* child : scene->getBannerLayer()->getChildren()) {
-            auto* banner = dynamic_cast<engine::Sprite*>(child);
-            if (banner != nullptr &&
-                banner->isFrameDisplayed(
-                    engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame))) {
-                return banner;
-            }
-        }
-        return nullptr;
     }
 };

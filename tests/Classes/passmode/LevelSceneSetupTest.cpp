@@ -109,7 +109,7 @@ TEST_F(LevelSceneSetupTest, TheBoardSlidesInAndTheIntroBannerShowsTheTargets) {
     tapCell(4, 4);
     EXPECT_EQ(scene->getMovesLeft(), 20);
     ASSERT_TRUE(harness::waitForLevelPlay(driver));
-    EXPECT_EQ(scene->getBannerLayer()->getChildrenCount(), 0u);
+    EXPECT_EQ(bannerShowing(scene, "passmode_images/bg_game_target.png"), nullptr);
 }
 
 TEST_F(LevelSceneSetupTest, TheHudStartsFromTheRowAndShowsFourTargets) {

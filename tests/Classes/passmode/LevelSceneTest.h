@@ -12,6 +12,8 @@
 #include "TextFormat.h"
 #include "engine/files/FileUtils.h"
 #include "engine/labels/Label.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/sprites/SpriteFrameCache.h"
 #include "harness/LevelRun.h"
 #include "passmode/Candy.h"
 #include "passmode/GameScene.h"
@@ -113,6 +115,19 @@ protected:
         for (engine::Node* child : parent->getChildren()) {
             if (auto* dialog = dynamic_cast<Dialog*>(child)) {
                 return dialog;
+            }
+        }
+        return nullptr;
+    }
+
+    // The banner on the scene's banner layer that shows `frame`, or null.
+    static engine::Sprite* bannerShowing(passmode::GameScene* scene, const char* frame) {
+        for (engine::Node* child : scene->getBannerLayer()->getChildren()) {
+            auto* banner = dynamic_cast<engine::Sprite*>(child);
+            if (banner != nullptr &&
+                banner->isFrameDisplayed(
+                    engine::SpriteFrameCache::getInstance().getSpriteFrameByName(frame))) {
+                return banner;
             }
         }
         return nullptr;
