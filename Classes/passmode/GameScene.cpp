@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "BoardClip.h"
-#include "GameSound.h"
 #include "MessageBridge.h"
 #include "PauseLayer.h"
 #include "SceneFile.h"
@@ -51,9 +50,6 @@ constexpr float kBannerWait = 0.5f;
 constexpr float kBannerMove = 0.5f;
 constexpr float kBannerHold = 2.0f;
 constexpr int kBoardSide = kBoardSize * static_cast<int>(kCellSize);
-
-// Tags of the bottom bar's buttons.
-enum ButtonTag { kTagPause = 0 };
 
 }  // namespace
 
@@ -142,6 +138,7 @@ bool GameScene::readLevel() {
     board.getTargets() = parseTargets(levelItem->targetText);
     board.setCandyTypes(std::move(candyTypes));
     board.setStageType(levelItem->stageType);
+    showPowerUpLocks();
     initProgressBar();
     placeStarMarkers();
     movesLeft = levelItem->move;
@@ -360,17 +357,6 @@ void GameScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Ev
     engine::Layer::onKeyReleased(keyCode, event);
     // Over a decided level or an open dialog the key would reopen a level that is over.
     if (keyCode == engine::EventKeyboard::KeyCode::KEY_BACK && !finished && !hasDialogOpen()) {
-        openPauseDialog();
-    }
-}
-
-void GameScene::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
-    if (!inputEnabled || finished) {
-        return;
-    }
-    GameSound::playEffect("sounds/button_click.wav");
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (node != nullptr && node->getTag() == kTagPause) {
         openPauseDialog();
     }
 }

@@ -59,8 +59,14 @@ public:
     static constexpr int kTouchPriority = 1;
     // Levels up to this one fail at once when their moves run out; later ones offer moves.
     static constexpr int kLastLevelWithoutOffer = 4;
-    // Tag of the stock label inside each power-up button of "layerBottom".
+    // The bottom bar ("layerBottom"): tags of its buttons and of the parts of a power-up button.
+    static constexpr int kTagPause = 0;
+    static constexpr int kTagFirstPowerUp = 1;
+    static constexpr int kTagCoins = 5;
+    static constexpr int kPowerUpCount = 4;
+    static constexpr int kTagStockBadge = 12;
     static constexpr int kPowerUpStockTag = 14;
+    static constexpr int kTagPowerUpLock = 15;
 
     // A new scene holding a freshly loaded level layer; null when the file fails or the level's
     // row or map cannot be played (one error line says why), so the caller stays where it is.
@@ -92,6 +98,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onButtonClicked(engine::Ref* sender, engine::ControlEvent event);
+    // Whether power-up `number` (1 … 4) has opened by this level.
+    bool isPowerUpOpen(int number) const;
 
     // The refill: one pass over the board; true when nothing was left to move.
     bool clearResult(int combo);
@@ -160,6 +168,11 @@ public:
     bool isInputEnabled() const { return inputEnabled; }
     bool isLevelStarted() const { return levelStarted; }
     bool isFinished() const { return finished; }
+    // The armed power-up, 0 for none.
+    int getSelectedPowerUp() const { return selectedPowerUp; }
+    int getPropsUsed() const { return propsUsed; }
+    // Power-up button `number` (1 … 4) of the bottom bar, or null.
+    engine::Node* powerUpButton(int number) const;
     // Completed moves: how many times the board has come to rest after a tap.
     int getMovesEnded() const { return movesEnded; }
     engine::Layer* getBottomLayer() const { return bottomLayer.get(); }
@@ -183,6 +196,15 @@ private:
     void showIntroBanner();
     void startPlay();
     void openPauseDialog();
+
+    // The power-up bar.
+    void showPowerUpLocks();
+    void pressPowerUp(int number);
+    // Arms power-up `number` and shows it armed, or, with 0, puts every one away.
+    void armPowerUp(int number);
+    // Applies the armed power-up to the piece the touch began on in (x, y); false when that
+    // piece does not take it, which leaves it armed.
+    bool applyPowerUp(int x, int y);
 
     // Plays what the board reports.
     void playRemoval(const Removal& removal);

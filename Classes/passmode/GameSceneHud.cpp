@@ -32,7 +32,6 @@ constexpr int kTargetSlots = 4;
 constexpr int kSlotLabelTag = 0;
 constexpr int kSlotPieceTag = 1;
 constexpr int kStepHintTag = 1;
-constexpr int kPowerUpButtons = 4;
 
 std::string scorePicture(int number) {
     return formatted("share/score%d.png", number);
@@ -202,7 +201,7 @@ void GameScene::updateCoins() {
 
 void GameScene::updatePowerupShow() {
     PassGameData* record = PassGameData::getInstance();
-    for (int powerUp = 1; powerUp <= kPowerUpButtons && layerBottom; ++powerUp) {
+    for (int powerUp = 1; powerUp <= kPowerUpCount && layerBottom; ++powerUp) {
         engine::Node* button = layerBottom->getChildByTag(powerUp);
         auto* stock = button != nullptr
                           ? dynamic_cast<engine::Label*>(button->getChildByTag(kPowerUpStockTag))

@@ -46,6 +46,9 @@ bool GameScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const int row =
         static_cast<int>((at.y - (position.y - scale * size.height / 2)) / (scale * kCellSize));
     touchedCandy = board.isInside(column, row) ? candyGrid[cellCode(column, row)] : nullptr;
+    if (touchedCandy != nullptr && selectedPowerUp != 0) {
+        applyPowerUp(column, row);
+    }
     return true;
 }
 

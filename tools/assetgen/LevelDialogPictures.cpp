@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "tools/assetgen/Draw.h"
 #include "tools/assetgen/Icons.h"
@@ -53,79 +54,98 @@ Canvas bigStarSlot(TextRenderer&) {
     return canvas;
 }
 
-// A power-up: its symbol drawn on a round glossy face of its colour.
+// A power-up: its symbol drawn on a round glossy face of its colour. Armed on the level's bar,
+// a golden ring glows around the face.
 template <typename Draw>
-Canvas powerUpIcon(Rgba face, Draw drawSymbolOn) {
+Canvas powerUpIcon(Rgba face, Draw drawSymbolOn, bool armed = false) {
     Canvas canvas(points(44), points(44));
     ButtonFace button = drawRoundButton(canvas, face, false);
     drawSymbolOn(canvas, button.centre, button.width);
+    if (armed) {
+        Shape ring = Shape::circle(button.centre, button.width / 2 + 1).outline(points(2));
+        shadow(canvas, ring, Vec{0, 0}, 4, Rgba::hex(0xfff6a0, 0.9f));
+        fill(canvas, ring, kGold);
+    }
     return canvas;
 }
 
-Canvas lollipop(TextRenderer&) {
-    return powerUpIcon(Rgba::hex(0xffd6ea), [](Canvas& canvas, Vec c, float w) {
-        Vec head = c + Vec{w * 0.06f, -w * 0.1f};
-        float r = w * 0.26f;
-        fill(canvas, Shape::segment(head, c + Vec{-w * 0.26f, w * 0.34f}, w * 0.05f),
-             Rgba::hex(0xfff4e2));
-        GlossStyle style;
-        style.base = kPink;
-        style.rim = 2;
-        drawGloss(canvas, Shape::circle(head, r), style);
-        for (int turn = 0; turn < 3; ++turn) {
-            float radius = r * (0.3f + 0.22f * turn);
-            fill(canvas, Shape::circle(head, radius).outline(w * 0.035f),
-                 kCandyColours[turn * 2 + 1].withAlpha(0.85f));
-        }
-    });
+Canvas lollipop(bool armed) {
+    return powerUpIcon(
+        Rgba::hex(0xffd6ea),
+        [](Canvas& canvas, Vec c, float w) {
+            Vec head = c + Vec{w * 0.06f, -w * 0.1f};
+            float r = w * 0.26f;
+            fill(canvas, Shape::segment(head, c + Vec{-w * 0.26f, w * 0.34f}, w * 0.05f),
+                 Rgba::hex(0xfff4e2));
+            GlossStyle style;
+            style.base = kPink;
+            style.rim = 2;
+            drawGloss(canvas, Shape::circle(head, r), style);
+            for (int turn = 0; turn < 3; ++turn) {
+                float radius = r * (0.3f + 0.22f * turn);
+                fill(canvas, Shape::circle(head, radius).outline(w * 0.035f),
+                     kCandyColours[turn * 2 + 1].withAlpha(0.85f));
+            }
+        },
+        armed);
 }
 
-Canvas thunder(TextRenderer&) {
-    return powerUpIcon(kBlue, [](Canvas& canvas, Vec c, float w) {
-        float u = w / 100;
-        Shape bolt = Shape::polygon({c + Vec{8 * u, -38 * u}, c + Vec{-20 * u, 6 * u},
-                                     c + Vec{-2 * u, 6 * u}, c + Vec{-10 * u, 38 * u},
-                                     c + Vec{20 * u, -8 * u}, c + Vec{2 * u, -8 * u}})
-                         .offset(2 * u);
-        GlossStyle style;
-        style.base = kGold;
-        style.rim = 2;
-        drawGloss(canvas, bolt, style);
-    });
+Canvas thunder(bool armed) {
+    return powerUpIcon(
+        kBlue,
+        [](Canvas& canvas, Vec c, float w) {
+            float u = w / 100;
+            Shape bolt = Shape::polygon({c + Vec{8 * u, -38 * u}, c + Vec{-20 * u, 6 * u},
+                                         c + Vec{-2 * u, 6 * u}, c + Vec{-10 * u, 38 * u},
+                                         c + Vec{20 * u, -8 * u}, c + Vec{2 * u, -8 * u}})
+                             .offset(2 * u);
+            GlossStyle style;
+            style.base = kGold;
+            style.rim = 2;
+            drawGloss(canvas, bolt, style);
+        },
+        armed);
 }
 
-Canvas bomb(TextRenderer&) {
-    return powerUpIcon(kOrange, [](Canvas& canvas, Vec c, float w) {
-        float u = w / 100;
-        Vec body = c + Vec{-4 * u, 6 * u};
-        fill(canvas, Shape::segment(body, c + Vec{22 * u, -26 * u}, 4 * u), Rgba::hex(0x6b4a2e));
-        GlossStyle style;
-        style.base = Rgba::hex(0x3b3552);
-        style.rim = 2;
-        drawGloss(canvas, Shape::circle(body, 26 * u), style);
-        Vec spark = c + Vec{24 * u, -30 * u};
-        fill(canvas, Shape::star(spark, 12 * u, 5 * u, 6), kGold);
-        fill(canvas, Shape::circle(spark, 4 * u), Rgba(1, 1, 1));
-    });
+Canvas bomb(bool armed) {
+    return powerUpIcon(
+        kOrange,
+        [](Canvas& canvas, Vec c, float w) {
+            float u = w / 100;
+            Vec body = c + Vec{-4 * u, 6 * u};
+            fill(canvas, Shape::segment(body, c + Vec{22 * u, -26 * u}, 4 * u),
+                 Rgba::hex(0x6b4a2e));
+            GlossStyle style;
+            style.base = Rgba::hex(0x3b3552);
+            style.rim = 2;
+            drawGloss(canvas, Shape::circle(body, 26 * u), style);
+            Vec spark = c + Vec{24 * u, -30 * u};
+            fill(canvas, Shape::star(spark, 12 * u, 5 * u, 6), kGold);
+            fill(canvas, Shape::circle(spark, 4 * u), Rgba(1, 1, 1));
+        },
+        armed);
 }
 
-Canvas colorful(TextRenderer&) {
-    return powerUpIcon(Rgba::hex(0xfff4e2), [](Canvas& canvas, Vec c, float w) {
-        float r = w * 0.32f;
-        Shape ball = Shape::circle(c, r);
-        shadow(canvas, ball, Vec{0, 2}, 3, Rgba(0, 0, 0, 0.3f));
-        const int slices = 6;
-        for (int k = 0; k < slices; ++k) {
-            float a0 = 2 * kPi * k / slices;
-            float a1 = 2 * kPi * (k + 1) / slices;
-            Shape wedge = Shape::polygon({c, c + Vec{std::cos(a0), std::sin(a0)} * (r * 1.5f),
-                                          c + Vec{std::cos(a1), std::sin(a1)} * (r * 1.5f)});
-            fill(canvas, wedge.intersect(ball), kCandyColours[k]);
-        }
-        innerShade(canvas, ball, r * 0.3f, Rgba(0, 0, 0, 0.25f));
-        fill(canvas, Shape::ellipse(c + Vec{-r * 0.3f, -r * 0.45f}, r * 0.35f, r * 0.18f),
-             Rgba(1, 1, 1, 0.6f));
-    });
+Canvas colorful(bool armed) {
+    return powerUpIcon(
+        Rgba::hex(0xfff4e2),
+        [](Canvas& canvas, Vec c, float w) {
+            float r = w * 0.32f;
+            Shape ball = Shape::circle(c, r);
+            shadow(canvas, ball, Vec{0, 2}, 3, Rgba(0, 0, 0, 0.3f));
+            const int slices = 6;
+            for (int k = 0; k < slices; ++k) {
+                float a0 = 2 * kPi * k / slices;
+                float a1 = 2 * kPi * (k + 1) / slices;
+                Shape wedge = Shape::polygon({c, c + Vec{std::cos(a0), std::sin(a0)} * (r * 1.5f),
+                                              c + Vec{std::cos(a1), std::sin(a1)} * (r * 1.5f)});
+                fill(canvas, wedge.intersect(ball), kCandyColours[k]);
+            }
+            innerShade(canvas, ball, r * 0.3f, Rgba(0, 0, 0, 0.25f));
+            fill(canvas, Shape::ellipse(c + Vec{-r * 0.3f, -r * 0.45f}, r * 0.35f, r * 0.18f),
+                 Rgba(1, 1, 1, 0.6f));
+        },
+        armed);
 }
 
 Canvas package(TextRenderer&) {
@@ -144,18 +164,28 @@ Canvas plusFive(TextRenderer& text) {
 }
 
 std::vector<Picture> makeLevelDialogPictures() {
-    return {
+    struct PowerUpLook {
+        const char* name;
+        Canvas (*draw)(bool armed);
+    };
+    const PowerUpLook powerUps[] = {
+        {"lollipop", lollipop}, {"thunder", thunder}, {"bomb", bomb}, {"colorful", colorful}};
+    std::vector<Picture> list = {
         {"images/btn_grey.png", greyButton},
         {"images/icon_heart.png", [](TextRenderer&) { return glossy(56, kRed, heartShape); }},
         {"images/star_big.png", [](TextRenderer&) { return glossy(64, kGold, bigStarShape); }},
         {"images/star_big_slot.png", bigStarSlot},
-        {"images/powerup_lollipop.png", lollipop},
-        {"images/powerup_thunder.png", thunder},
-        {"images/powerup_bomb.png", bomb},
-        {"images/powerup_colorful.png", colorful},
         {"images/powerup_package.png", package},
         {"images/icon_plus5.png", plusFive},
     };
+    for (const PowerUpLook& look : powerUps) {
+        for (bool armed : {false, true}) {
+            list.push_back(
+                {std::string("images/powerup_") + look.name + (armed ? "_on" : "") + ".png",
+                 [look, armed](TextRenderer&) { return look.draw(armed); }});
+        }
+    }
+    return list;
 }
 
 }  // namespace

@@ -136,6 +136,40 @@ Canvas bonusMarker() {
     return canvas;
 }
 
+// The round badge a power-up's stock is written on.
+Canvas stockBadge() {
+    Canvas canvas(points(18), points(18));
+    float s = static_cast<float>(canvas.getWidth());
+    Shape badge = Shape::circle(Vec{s / 2, s / 2}, s / 2 - 2);
+    GlossStyle style;
+    style.base = kRed;
+    style.rim = 2;
+    style.shadowBlur = 2;
+    drawGloss(canvas, badge, style);
+    return canvas;
+}
+
+// The padlock over a power-up its level has not opened yet, on a dark veil over the face.
+Canvas powerUpLock() {
+    Canvas canvas(points(44), points(44));
+    float s = static_cast<float>(canvas.getWidth());
+    float u = s / 88;
+    Vec c{s / 2, s / 2};
+    fill(canvas, Shape::circle(c, s / 2 - 3), Rgba::hex(0x2a2350, 0.6f));
+    Vec body = c + Vec{0, 8 * u};
+    fill(canvas,
+         Shape::circle(body - Vec{0, 12 * u}, 13 * u)
+             .outline(5 * u)
+             .intersect(Shape::roundedBox(body - Vec{0, 18 * u}, Vec{20, 14} * u, 0)),
+         Rgba::hex(0xd8dce6));
+    GlossStyle style;
+    style.base = kGold;
+    style.rim = 2;
+    drawGloss(canvas, Shape::roundedBox(body, Vec{20, 15} * u, 5 * u), style);
+    fill(canvas, Shape::circle(body, 4 * u), Rgba::hex(0x6b4a00));
+    return canvas;
+}
+
 Canvas guideBubble() {
     Canvas canvas(points(150), points(75));
     drawPanel(canvas, Rgba::hex(0x57b7f0), Rgba::hex(0xfff8ea), 26);
@@ -205,6 +239,10 @@ std::vector<Picture> makeLevelPictures() {
         {"passmode_images/bg_guide.png", [](TextRenderer&) { return guideBubble(); }, inUiSheet},
         {"images/bg_stage_pass.png", [](TextRenderer&) { return finishBanner(true); }, inUiSheet},
         {"images/bg_stage_fail.png", [](TextRenderer&) { return finishBanner(false); }, inUiSheet},
+        {"passmode_images/powerup_badge.png", [](TextRenderer&) { return stockBadge(); },
+         inUiSheet},
+        {"passmode_images/powerup_lock.png", [](TextRenderer&) { return powerUpLock(); },
+         inUiSheet},
     };
     for (int number = 1; number <= kBorderTiles; ++number) {
         list.push_back({"share/border/Tile_" + std::to_string(number) + "@2x.png",
