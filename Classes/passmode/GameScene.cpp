@@ -146,6 +146,7 @@ bool GameScene::readLevel() {
 
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("share/candy.plist");
     buildThunderAnimation();
+    updateCoins();
     engine::TMXTiledMap* map = engine::TMXTiledMap::create(mapName);
     LevelMapReading reading;
     if (map == nullptr || !readLevelMap(*map, mapName, board, reading)) {

@@ -60,13 +60,13 @@ public:
     // Levels up to this one fail at once when their moves run out; later ones offer moves.
     static constexpr int kLastLevelWithoutOffer = 4;
     // The bottom bar ("layerBottom"): tags of its buttons and of the parts of a power-up button.
-    static constexpr int kTagPause = 0;
-    static constexpr int kTagFirstPowerUp = 1;
-    static constexpr int kTagCoins = 5;
+    static constexpr int kPauseTag = 0;
+    static constexpr int kFirstPowerUpTag = 1;
+    static constexpr int kCoinsTag = 5;
     static constexpr int kPowerUpCount = 4;
-    static constexpr int kTagStockBadge = 12;
+    static constexpr int kPowerUpBadgeTag = 12;
     static constexpr int kPowerUpStockTag = 14;
-    static constexpr int kTagPowerUpLock = 15;
+    static constexpr int kPowerUpLockTag = 15;
 
     // A new scene holding a freshly loaded level layer; null when the file fails or the level's
     // row or map cannot be played (one error line says why), so the caller stays where it is.

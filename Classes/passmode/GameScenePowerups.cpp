@@ -18,8 +18,8 @@ struct PowerUp {
     const char* item;       // its name in the analytics item reports
     const char* clickType;  // the "type" of its "click_prop" event
     int opensAtLevel;
-    int pieceType;    // what it turns a plain candy into; 0 for the lollipop, which removes
-    int usedWeight;   // what one use adds to `propsUsed`, so the finish report tells them apart
+    int pieceType;   // what it turns a plain candy into; 0 for the lollipop, which removes
+    int usedWeight;  // what one use adds to `propsUsed`, so the finish report tells them apart
 };
 
 constexpr PowerUp kPowerUps[GameScene::kPowerUpCount] = {
@@ -34,7 +34,8 @@ const PowerUp& powerUp(int number) {
 }
 
 bool isPowerUpTag(int tag) {
-    return tag >= GameScene::kTagFirstPowerUp && tag < GameScene::kTagFirstPowerUp + GameScene::kPowerUpCount;
+    return tag >= GameScene::kFirstPowerUpTag &&
+           tag < GameScene::kFirstPowerUpTag + GameScene::kPowerUpCount;
 }
 
 }  // namespace
@@ -50,12 +51,12 @@ void GameScene::showPowerUpLocks() {
             continue;
         }
         const bool locked = !isPowerUpOpen(number);
-        for (int tag : {kTagStockBadge, kPowerUpStockTag}) {
+        for (int tag : {kPowerUpBadgeTag, kPowerUpStockTag}) {
             if (engine::Node* part = button->getChildByTag(tag)) {
                 part->setVisible(!locked);
             }
         }
-        if (engine::Node* lock = button->getChildByTag(kTagPowerUpLock)) {
+        if (engine::Node* lock = button->getChildByTag(kPowerUpLockTag)) {
             lock->setVisible(locked);
         }
     }
@@ -73,11 +74,11 @@ void GameScene::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
         return;
     }
     GameSound::playEffect("sounds/button_click.wav");
-    if (tag == kTagPause) {
+    if (tag == kPauseTag) {
         openPauseDialog();
     } else if (isPowerUpTag(tag)) {
-        pressPowerUp(tag - kTagFirstPowerUp + 1);
-    } else if (tag == kTagCoins) {
+        pressPowerUp(tag - kFirstPowerUpTag + 1);
+    } else if (tag == kCoinsTag) {
         if (GetCoinsLayout* offers = GetCoinsLayout::getLayer()) {
             addChild(offers, kDialogZOrder);
         }
@@ -107,9 +108,8 @@ void GameScene::pressPowerUp(int number) {
 void GameScene::armPowerUp(int number) {
     for (int other = 1; other <= kPowerUpCount; ++other) {
         engine::Node* button = powerUpButton(other);
-        if (auto* control =
-                dynamic_cast<engine::Control*>(button != nullptr ? button->getChildByTag(other)
-                                                                 : nullptr)) {
+        if (auto* control = dynamic_cast<engine::Control*>(
+                button != nullptr ? button->getChildByTag(other) : nullptr)) {
             control->setSelected(other == number);
         }
     }
@@ -118,8 +118,10 @@ void GameScene::armPowerUp(int number) {
 
 bool GameScene::applyPowerUp(int x, int y) {
     Candy* piece = touchedCandy.get();
-    // A piece still moving is not where the finger is; the power-up waits for a resting one.
-    if (piece == nullptr || piece->isFalling() || !inputEnabled || finished || bonusMode) {
+    // A piece still moving is not where the finger is; the power-up waits for a resting one,
+    // and, as taps do, for the refill after a tap's blasts.
+    if (piece == nullptr || piece->isFalling() || !inputEnabled || finished || bonusMode ||
+        blastRefillPending) {
         return false;
     }
     const int number = selectedPowerUp;

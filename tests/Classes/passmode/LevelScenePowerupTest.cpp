@@ -44,7 +44,7 @@ protected:
     }
 
     std::string stockShown(int number) {
-        return text(level_()->powerUpButton(number)->getChildByTag(GameScene::kTagStockLabel));
+        return text(level_()->powerUpButton(number)->getChildByTag(GameScene::kPowerUpStockTag));
     }
 
     template <typename Dialog>
@@ -68,18 +68,22 @@ TEST_F(LevelScenePowerupTest, EachPowerUpLooksLockedUntilItsLevel) {
         int level;
         int open;  // power-ups 1 … open are open
     };
+    record()->setPowerUpCount(kBomb, 7);
+    record()->setCoinsCount(12);
     for (const Case& c : {Case{7, 0}, Case{8, 1}, Case{11, 1}, Case{12, 2}, Case{16, 3},
                           Case{22, 3}, Case{23, 4}}) {
         GameScene* scene = openLevel(LevelRow(), boardOf(quietBoard()), c.level);
         ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(stockShown(kBomb), "7") << "the stocks show from the start";
+        EXPECT_EQ(text(findNamed(scene, "lbCoins")), "12") << "and the balance";
         for (int number = 1; number <= 4; ++number) {
             engine::Node* button = scene->powerUpButton(number);
             ASSERT_NE(button, nullptr);
             const bool locked = number > c.open;
-            EXPECT_EQ(button->getChildByTag(GameScene::kTagPowerUpLock)->isVisible(), locked)
+            EXPECT_EQ(button->getChildByTag(GameScene::kPowerUpLockTag)->isVisible(), locked)
                 << "level " << c.level << ", power-up " << number;
-            EXPECT_NE(button->getChildByTag(GameScene::kTagStockBadge)->isVisible(), locked);
-            EXPECT_NE(button->getChildByTag(GameScene::kTagStockLabel)->isVisible(), locked);
+            EXPECT_NE(button->getChildByTag(GameScene::kPowerUpBadgeTag)->isVisible(), locked);
+            EXPECT_NE(button->getChildByTag(GameScene::kPowerUpStockTag)->isVisible(), locked);
             EXPECT_EQ(scene->isPowerUpOpen(number), !locked);
         }
     }

@@ -39,7 +39,7 @@ protected:
     }
 
     std::string stockShown(int number) {
-        return text(level_()->powerUpButton(number)->getChildByTag(GameScene::kTagStockLabel));
+        return text(level_()->powerUpButton(number)->getChildByTag(GameScene::kPowerUpStockTag));
     }
     std::string coinsShown() { return text(findNamed(level_(), "lbCoins")); }
 };
