@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/store/UserDefault.h"
+#include "harness/RenderParity.h"
 
 namespace harness {
 
@@ -94,7 +95,23 @@ engine::Scene* HeadlessGame::runningScene() const {
 
 bool HeadlessGame::savePicture(const std::string& path) {
     director().drawScene(renderer);
-    return renderer.toImage().saveToPng(path);
+    engine::Image picture = renderer.toImage();
+    if (!picture.saveToPng(path)) {
+        return false;
+    }
+    if (!RenderParity::isAsked()) {
+        return true;
+    }
+    if (!parity) {
+        parity = std::make_unique<RenderParity>();
+        std::string why;
+        if (!parity->open(why)) {
+            engine::logError("HeadlessGame: no GPU renderer for the parity check: %s", why.c_str());
+            parity.reset();
+            return false;
+        }
+    }
+    return agreeWithin(picture, parity->drawRunningScene(), path);
 }
 
 void HeadlessGame::drawEveryFrame(bool on) {

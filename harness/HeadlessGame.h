@@ -18,6 +18,8 @@ class Scene;
 
 namespace harness {
 
+class RenderParity;
+
 // The game running headless: the one set-up that the game's tests, tools and benchmarks share.
 // It installs the SDL back end's decoder and font rasteriser, points the files at the build's
 // resource tree, opens a store of its own in a fresh temporary folder (also the writable path),
@@ -57,7 +59,9 @@ public:
     engine::RecordingAudio& audio() const;
     engine::Scene* runningScene() const;
 
-    // Draws the running scene now and writes it as a PNG; false when it cannot be written.
+    // Draws the running scene now and writes it as a PNG; false when it cannot be written. With
+    // JELLYRUN_RENDER_PARITY=1 the GPU renderer draws it too, and a picture the two renderers
+    // do not agree on (RenderParity.h), or no GPU to draw it, is false as well.
     bool savePicture(const std::string& path);
     // Every frame from now on draws into the software renderer (as the window does).
     void drawEveryFrame(bool on);
@@ -71,6 +75,7 @@ private:
     engine::sdl::SdlBackEnd backEnd;
     engine::SoftwareRenderer renderer;
     std::unique_ptr<AppDelegate> app;
+    std::unique_ptr<RenderParity> parity;
 };
 
 }  // namespace harness

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/FrameMapping.h"
 #include "engine/render/Image.h"
 #include "engine/render/PixelBlock.h"
 #include "engine/render/PixelFormat.h"
@@ -12,26 +13,10 @@
 
 namespace engine {
 
-namespace {
-
-int roundToPixel(float value, int limit) {
-    return static_cast<int>(std::clamp(std::round(value), 0.0f, static_cast<float>(limit)));
-}
-
-// Pixels whose centres fall inside a rectangle given in framebuffer pixels.
-raster::PixelRect coveredPixels(const Rect& r) {
-    auto edge = [](float v) {
-        return static_cast<int>(std::clamp(std::ceil(v - 0.5f), -1.0e8f, 1.0e8f));
-    };
-    return {edge(r.getMinX()), edge(r.getMinY()), edge(r.getMaxX()), edge(r.getMaxY())};
-}
-
-}  // namespace
-
 void SoftwareRenderer::setFrameSize(int newWidth, int newHeight) {
     followsView = false;
     resize(newWidth, newHeight);
-    applyViewport(viewport, worldToPixel.a, -worldToPixel.d);
+    applyViewport(viewport, mapping.worldToPixel.a, -mapping.worldToPixel.d);
 }
 
 void SoftwareRenderer::setViewport(const Rect& viewportInPixels, float scaleX, float scaleY) {
@@ -59,10 +44,7 @@ void SoftwareRenderer::resize(int newWidth, int newHeight) {
 
 void SoftwareRenderer::applyViewport(const Rect& viewportInPixels, float scaleX, float scaleY) {
     viewport = viewportInPixels;
-    worldToPixel = {scaleX, 0, 0, -scaleY, viewport.getMinX(), viewport.getMaxY()};
-    viewportPixels = {
-        roundToPixel(viewport.getMinX(), width), roundToPixel(viewport.getMinY(), height),
-        roundToPixel(viewport.getMaxX(), width), roundToPixel(viewport.getMaxY(), height)};
+    mapping = raster::FrameMapping::of(viewport, scaleX, scaleY, width, height);
 }
 
 void SoftwareRenderer::setPartialRedraws(bool on) {
@@ -103,7 +85,7 @@ void SoftwareRenderer::clearRegion(const raster::PixelRect& region) {
             pixel::fill(row + from, static_cast<std::size_t>(to - from), word);
         }
     };
-    const raster::PixelRect& v = viewportPixels;
+    const raster::PixelRect& v = mapping.viewportPixels;
     for (int y = region.y0; y < region.y1; ++y) {
         std::uint32_t* row = pixels.get() + static_cast<std::size_t>(y) * width;
         if (y < v.y0 || y >= v.y1) {
@@ -131,7 +113,7 @@ void SoftwareRenderer::endFrame() {
         changed.assign(1, whole);
         return;
     }
-    Look look{width, height, viewportPixels,
+    Look look{width, height, mapping.viewportPixels,
               pixel::pack(clearColor.r, clearColor.g, clearColor.b, clearColor.a)};
     if (previousValid && look == previousLook) {
         changed = recording.changedSince(previous, whole);
@@ -177,7 +159,7 @@ void SoftwareRenderer::drawRecorded(const raster::PixelRect& region) {
 }
 
 raster::PixelRect SoftwareRenderer::currentClip() const {
-    return clips.empty() ? viewportPixels : clips.back();
+    return clips.empty() ? mapping.viewportPixels : clips.back();
 }
 
 raster::Target SoftwareRenderer::target(const raster::PixelRect& clip) {
@@ -192,14 +174,6 @@ raster::Target SoftwareRenderer::target(const raster::PixelRect& clip) {
         t.maskBounds = &maskBounds;
     }
     return t;
-}
-
-raster::Vertex SoftwareRenderer::toPixels(const Vertex& vertex, float texelsWide,
-                                          float texelsHigh) const {
-    Vec2 p = worldToPixel.apply(vertex.position);
-    const Color4B& c = vertex.color;
-    return {p.x, p.y, vertex.texCoord.x * texelsWide, vertex.texCoord.y * texelsHigh,
-            pixel::premultiply(pixel::pack(c.r, c.g, c.b, c.a))};
 }
 
 void SoftwareRenderer::drawNow(const Texture2D* texture, const raster::Vertex* v, std::size_t count,
@@ -227,7 +201,7 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
     float texelsHigh = texture ? static_cast<float>(texture->getPixelsHigh()) : 0;
     converted.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        converted[i] = toPixels(vertices[i], texelsWide, texelsHigh);
+        converted[i] = mapping.toPixels(vertices[i], texelsWide, texelsHigh);
     }
     trianglesDrawn += count / 3;
     if (partialRedraws) {
@@ -238,12 +212,7 @@ void SoftwareRenderer::drawTriangles(const Texture2D* texture, const Vertex* ver
 }
 
 void SoftwareRenderer::pushClipRect(const Rect& worldRect) {
-    raster::PixelRect current = clips.empty() ? viewportPixels : clips.back();
-    raster::PixelRect next = current.intersect(coveredPixels(worldToPixel.applyToRect(worldRect)));
-    if (next.isEmpty()) {
-        next = {current.x0, current.y0, current.x0, current.y0};
-    }
-    clips.push_back(next);
+    clips.push_back(mapping.nestedClip(currentClip(), worldRect));
 }
 
 void SoftwareRenderer::popClipRect() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameMapping.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Renderer.h"
 
@@ -75,7 +76,6 @@ private:
         bool operator==(const Look& o) const;
     };
 
-    raster::Vertex toPixels(const Vertex& vertex, float texelsWide, float texelsHigh) const;
     raster::Target target(const raster::PixelRect& clip);
     raster::PixelRect currentClip() const;
     void resize(int newWidth, int newHeight);
@@ -97,8 +97,7 @@ private:
     bool followsView = true;
     Color4B clearColor{0, 0, 0, 255};
     Rect viewport;
-    AffineTransform worldToPixel;
-    raster::PixelRect viewportPixels;
+    raster::FrameMapping mapping;
     std::vector<raster::PixelRect> clips;
     // What the calls of this frame have opened, to refuse unmatched ones.
     bool maskOpen = false;

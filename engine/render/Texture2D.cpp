@@ -18,6 +18,7 @@ bool Texture2D::init(const Image& image) {
         logError("Texture2D: cannot make a texture of an empty image");
         return false;
     }
+    upload.reset();
     width = image.getWidth();
     height = image.getHeight();
     // Straight RGBA bytes are the words of PixelFormat.h before premultiplying. Pictures load

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
@@ -9,6 +10,12 @@
 namespace engine {
 
 class Image;
+
+// What a GPU back end keeps of a texture (its copy in video memory), freed with the texture.
+class TextureUpload {
+public:
+    virtual ~TextureUpload() = default;
+};
 
 // A picture ready to draw: RGBA8 texels kept in memory, premultiplied by their alpha (so sampling
 // between a transparent and an opaque texel does not bleed colour), rows from the top, packed
@@ -41,12 +48,19 @@ public:
     void setAliasTexParameters() { smooth = false; }
     bool isAntiAliased() const { return smooth; }
 
+    // The GPU renderer's copy of the texels: made when the texture is first drawn, dropped by
+    // `init` (new texels) and with the texture. Kept beside the texels, which every drawing
+    // call sees as const.
+    TextureUpload* getUpload() const { return upload.get(); }
+    void setUpload(std::unique_ptr<TextureUpload> copy) const { upload = std::move(copy); }
+
 private:
     int width = 0;
     int height = 0;
     std::unique_ptr<std::uint32_t[]> texels;
     std::uint64_t contentId = 0;
     bool smooth = true;
+    mutable std::unique_ptr<TextureUpload> upload;
 };
 
 }  // namespace engine

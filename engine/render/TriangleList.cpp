@@ -5,9 +5,6 @@
 
 namespace engine::raster {
 
-namespace {
-
-// The texels a shape's texture coordinates reach, so filtering stays inside its frame.
 PixelRect texelsReached(const Vertex* v, int count, int texelsWide, int texelsHigh) {
     float minU = v[0].u, maxU = v[0].u, minV = v[0].v, maxV = v[0].v;
     for (int i = 1; i < count; ++i) {
@@ -30,6 +27,8 @@ PixelRect texelsReached(const Vertex* v, int count, int texelsWide, int texelsHi
     r.y1 = std::max(r.y1, r.y0 + 1);
     return r;
 }
+
+namespace {
 
 // Two triangles that make an upright rectangle with texture axes along the screen's (a sprite
 // that is neither rotated nor skewed) are drawn in one pass without edge walking.

@@ -14,4 +14,9 @@ namespace engine::raster {
 void drawTriangleList(const Target& target, const Source* source, const Vertex* vertices,
                       std::size_t count, BlendMode blend);
 
+// The texels that `count` corners' texture coordinates (in texels) reach, so filtering stays
+// inside the frame of a sheet a shape shows: at least one texel, inside the texture. The GPU
+// renderer clamps its sampling to the same rectangles.
+PixelRect texelsReached(const Vertex* v, int count, int texelsWide, int texelsHigh);
+
 }  // namespace engine::raster

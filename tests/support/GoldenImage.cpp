@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/sdl/SdlImageCodec.h"
+#include "harness/RenderParity.h"
 
 namespace testsupport {
 
@@ -31,7 +34,28 @@ bool readPng(const std::string& path, engine::Image& out) {
 engine::Image drawRunningScene() {
     engine::SoftwareRenderer renderer;
     engine::Director::getInstance().drawScene(renderer);
-    return renderer.toImage();
+    engine::Image picture = renderer.toImage();
+    if (harness::RenderParity::isAsked()) {
+        // One GL context for the whole run, made when the first picture is drawn.
+        static std::unique_ptr<harness::RenderParity> parity;
+        static std::string why;
+        if (!parity && why.empty()) {
+            parity = std::make_unique<harness::RenderParity>();
+            if (!parity->open(why)) {
+                parity.reset();
+            }
+        }
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+        if (!parity) {
+            ADD_FAILURE() << "no GPU renderer for the parity check: " << why;
+        } else {
+            EXPECT_TRUE(harness::agreeWithin(picture, parity->drawRunningScene(),
+                                             "golden-failures/" + name + ".png"))
+                << "the GPU renderer's picture differs from the software renderer's";
+        }
+    }
+    return picture;
 }
 
 ::testing::AssertionResult matchesGolden(const engine::Image& actual, const std::string& name,

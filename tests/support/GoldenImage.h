@@ -16,7 +16,8 @@ namespace testsupport {
 // and look at the new pictures before committing them.
 
 // The running scene drawn by the software renderer at the director's frame size, exactly as
-// the desktop window would show it.
+// the desktop window would show it. With JELLYRUN_RENDER_PARITY=1 the GPU renderer draws it too
+// and the test fails where the two disagree (harness/RenderParity.h).
 engine::Image drawRunningScene();
 
 // Passes when `actual` has the reference's size and every channel of every pixel is within

@@ -1,0 +1,15 @@
+#include "engine/render/gpu/GlDevice.h"
+
+namespace engine::gpu {
+
+std::shared_ptr<GlDevice> GlDevice::open(const GlLoader& loader, std::string& why) {
+    auto device = std::make_shared<GlDevice>();
+    std::string missing;
+    if (!device->gl.load(loader, missing)) {
+        why = "the GL context has no " + missing;
+        return nullptr;
+    }
+    return device;
+}
+
+}  // namespace engine::gpu

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/gpu/GlFunctions.h"
+
+namespace engine::gpu {
+
+// One live GL context as the GPU renderer sees it: its entry points. Shared by the renderer
+// and watched (weakly) by the textures uploaded into it, so that a texture freed after its
+// context was lost or replaced touches no GL at all.
+struct GlDevice {
+    GlFunctions gl;
+
+    // Null with `why` set when an entry point is missing.
+    static std::shared_ptr<GlDevice> open(const GlLoader& loader, std::string& why);
+};
+
+}  // namespace engine::gpu
