@@ -233,7 +233,10 @@ void GpuRenderer::bindVertices(const void* data, std::size_t bytes) {
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
     auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    // GL takes offsets into the bound buffer as pointers.
+    auto at = [](std::size_t offset) {
+        return reinterpret_cast<const void*>(offset);  // NOLINT(performance-no-int-to-ptr)
+    };
     gl.EnableVertexAttribArray(gpu::kPosition);
     gl.EnableVertexAttribArray(gpu::kTexCoord);
     gl.EnableVertexAttribArray(gpu::kClamp);
