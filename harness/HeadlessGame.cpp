@@ -102,14 +102,11 @@ bool HeadlessGame::savePicture(const std::string& path) {
     if (!RenderParity::isAsked()) {
         return true;
     }
-    if (!parity) {
-        parity = std::make_unique<RenderParity>();
-        std::string why;
-        if (!parity->open(why)) {
-            engine::logError("HeadlessGame: no GPU renderer for the parity check: %s", why.c_str());
-            parity.reset();
-            return false;
-        }
+    std::string why;
+    RenderParity* parity = RenderParity::shared(why);
+    if (parity == nullptr) {
+        engine::logError("HeadlessGame: no GPU renderer for the parity check: %s", why.c_str());
+        return false;
     }
     return agreeWithin(picture, parity->drawRunningScene(), path);
 }

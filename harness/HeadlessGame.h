@@ -18,8 +18,6 @@ class Scene;
 
 namespace harness {
 
-class RenderParity;
-
 // The game running headless: the one set-up that the game's tests, tools and benchmarks share.
 // It installs the SDL back end's decoder and font rasteriser, points the files at the build's
 // resource tree, opens a store of its own in a fresh temporary folder (also the writable path),
@@ -75,7 +73,6 @@ private:
     engine::sdl::SdlBackEnd backEnd;
     engine::SoftwareRenderer renderer;
     std::unique_ptr<AppDelegate> app;
-    std::unique_ptr<RenderParity> parity;
 };
 
 }  // namespace harness

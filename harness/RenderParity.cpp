@@ -37,6 +37,21 @@ bool RenderParity::isAsked() {
     return asked != nullptr && std::string(asked) == "1";
 }
 
+RenderParity* RenderParity::shared(std::string& why) {
+    static std::string failure;
+    static RenderParity* parity = [] {
+        auto* made =
+            new RenderParity();  // NOLINT(cppcoreguidelines-owning-memory): kept to the end
+        if (!made->open(failure)) {
+            delete made;  // NOLINT(cppcoreguidelines-owning-memory)
+            return static_cast<RenderParity*>(nullptr);
+        }
+        return made;
+    }();
+    why = failure;
+    return parity;
+}
+
 bool RenderParity::open(std::string& why) {
     return context.createOffscreen(why) && renderer.start(context.loader(), why);
 }

@@ -30,14 +30,22 @@ public:
 
     // Whether the environment asks for the check (JELLYRUN_RENDER_PARITY=1).
     static bool isAsked();
+    // The process's one checker, made on first use and kept to the end (its GL driver then
+    // stays loaded for the leak checker to name); null, with `why` set, when no GL ES 2.0 context
+    // can be made.
+    static RenderParity* shared(std::string& why);
 
-    // False with `why` when no GL ES 2.0 context can be made.
-    bool open(std::string& why);
     // The running scene drawn by the GPU renderer at the director's frame size.
     engine::Image drawRunningScene();
     engine::GpuRenderer& getRenderer() { return renderer; }
 
+    // Makes the GL context the next renderer calls go to.
+    engine::sdl::SdlGlContext& getContext() { return context; }
+
 private:
+    RenderParity() = default;
+    bool open(std::string& why);
+
     engine::sdl::SdlGlContext context;
     engine::GpuRenderer renderer;  // after the context: destroyed while it is current
 };

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,15 +35,8 @@ engine::Image drawRunningScene() {
     engine::Director::getInstance().drawScene(renderer);
     engine::Image picture = renderer.toImage();
     if (harness::RenderParity::isAsked()) {
-        // One GL context for the whole run, made when the first picture is drawn.
-        static std::unique_ptr<harness::RenderParity> parity;
-        static std::string why;
-        if (!parity && why.empty()) {
-            parity = std::make_unique<harness::RenderParity>();
-            if (!parity->open(why)) {
-                parity.reset();
-            }
-        }
+        std::string why;
+        harness::RenderParity* parity = harness::RenderParity::shared(why);
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
         if (!parity) {
