@@ -1,10 +1,9 @@
 #include "engine/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/files/BoundedFile.h"
@@ -14,9 +13,10 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr int kChannels = 16;
+constexpr int kRate = 44100;
+constexpr Uint16 kFramesPerBuffer = 1024;
 
-// The full path of a sound that may be loaded, or "" with `why`: the mixer reads a file whole.
+// The full path of a sound that may be loaded, or "" with `why`: a sound is read whole.
 std::string loadablePath(const std::string& file, std::string& why) {
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
@@ -27,177 +27,204 @@ std::string loadablePath(const std::string& file, std::string& why) {
     return path;
 }
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+// A WAV file's samples as 16-bit at the file's own rate (the mixer takes any), mono kept mono
+// and more channels mixed down to two; 16-bit files, the usual kind, are only copied.
+std::shared_ptr<SoundSamples> samplesOf(const SDL_AudioSpec& spec, const Uint8* data,
+                                        Uint32 length) {
+    auto sound = std::make_shared<SoundSamples>();
+    sound->channels = spec.channels == 1 ? 1 : 2;
+    sound->rate = spec.freq;
+    if (spec.format == AUDIO_S16SYS && spec.channels == sound->channels) {
+        sound->samples.resize(length / 2);
+        std::memcpy(sound->samples.data(), data, sound->samples.size() * 2);
+        return sound;
+    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
+                                                 AUDIO_S16SYS, sound->channels, spec.freq);
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    int got = -1;
+    if (SDL_AudioStreamPut(stream, data, static_cast<int>(length)) == 0 &&
+        SDL_AudioStreamFlush(stream) == 0) {
+        sound->samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / 2);
+        got = SDL_AudioStreamGet(stream, sound->samples.data(),
+                                 static_cast<int>(sound->samples.size() * 2));
+    }
+    SDL_FreeAudioStream(stream);
+    if (got < 0) {
+        return nullptr;
+    }
+    sound->samples.resize(static_cast<std::size_t>(got) / 2);
+    return sound;
 }
 
 }  // namespace
+
+// Holds off the device's thread while the main thread changes what it mixes.
+class SdlAudio::DeviceLock {
+public:
+    explicit DeviceLock(const SdlAudio& audio) : device(audio.device) {
+        SDL_LockAudioDevice(device);
+    }
+    ~DeviceLock() { SDL_UnlockAudioDevice(device); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device;
+};
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logError("SdlAudio: no audio subsystem (%s); sound stays silent", SDL_GetError());
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logError("SdlAudio: no audio device (%s); sound stays silent", Mix_GetError());
-        Mix_Quit();
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    SDL_AudioSpec wanted{};
+    wanted.freq = kRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kFramesPerBuffer;
+    wanted.callback = fill;
+    wanted.userdata = audio.get();
+    SDL_AudioSpec obtained{};
+    audio->device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (audio->device == 0) {
+        logError("SdlAudio: no audio device (%s); sound stays silent", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    return std::unique_ptr<SdlAudio>(new SdlAudio());
+    audio->mixer = SoundMixer(obtained.freq);
+    SDL_PauseAudioDevice(audio->device, 0);
+    return audio;
 }
 
 SdlAudio::~SdlAudio() {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    for (auto& track : tracks) {
-        Mix_FreeMusic(track.second);
+    if (device != 0) {
+        SDL_CloseAudioDevice(device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    for (auto& entry : chunks) {
-        Mix_FreeChunk(entry.second);
-    }
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Music* SdlAudio::music(const std::string& file) {
-    auto found = tracks.find(file);
-    if (found != tracks.end()) {
+void SdlAudio::fill(void* self, std::uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->mixer.mix(reinterpret_cast<std::int16_t*>(stream),
+                                            static_cast<std::size_t>(bytes) / 4);
+}
+
+std::shared_ptr<const SoundSamples> SdlAudio::sound(Sounds& cache, const std::string& file,
+                                                    const char* kind) {
+    auto found = cache.find(file);
+    if (found != cache.end()) {
         return found->second;
     }
     std::string why;
     std::string path = loadablePath(file, why);
-    Mix_Music* loaded = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
-    if (loaded == nullptr) {
-        logError("SdlAudio: cannot load music '%s': %s", file.c_str(),
-                 path.empty() ? why.c_str() : Mix_GetError());
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (path.empty() || SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+        logError("SdlAudio: cannot load %s '%s': %s", kind, file.c_str(),
+                 path.empty() ? why.c_str() : SDL_GetError());
         return nullptr;
     }
-    tracks[file] = loaded;
-    return loaded;
-}
-
-Mix_Chunk* SdlAudio::chunk(const std::string& file) {
-    auto found = chunks.find(file);
-    if (found != chunks.end()) {
-        return found->second;
-    }
-    std::string why;
-    std::string path = loadablePath(file, why);
-    Mix_Chunk* loaded = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
-    if (loaded == nullptr) {
-        logError("SdlAudio: cannot load effect '%s': %s", file.c_str(),
-                 path.empty() ? why.c_str() : Mix_GetError());
+    std::shared_ptr<const SoundSamples> loaded = samplesOf(spec, data, length);
+    SDL_FreeWAV(data);
+    if (!loaded) {
+        logError("SdlAudio: cannot convert %s '%s': %s", kind, file.c_str(), SDL_GetError());
         return nullptr;
     }
-    chunks[file] = loaded;
+    cache[file] = loaded;
     return loaded;
 }
 
 void SdlAudio::preloadBackgroundMusic(const std::string& file) {
-    music(file);
+    sound(tracks, file, "music");
 }
 
 void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
-    Mix_Music* track = music(file);
-    if (track == nullptr) {
+    std::shared_ptr<const SoundSamples> track = sound(tracks, file, "music");
+    if (!track) {
         return;
     }
-    Mix_VolumeMusic(mixerVolume(musicVolume));
-    if (Mix_PlayMusic(track, loop ? -1 : 1) != 0) {
-        logError("SdlAudio: cannot play music '%s': %s", file.c_str(), Mix_GetError());
-    }
+    DeviceLock lock(*this);
+    mixer.setMusicVolume(musicVolume);
+    mixer.playMusic(std::move(track), loop);
 }
 
 void SdlAudio::stopBackgroundMusic() {
-    Mix_HaltMusic();
+    DeviceLock lock(*this);
+    mixer.stopMusic();
 }
 
 void SdlAudio::pauseBackgroundMusic() {
-    Mix_PauseMusic();
+    DeviceLock lock(*this);
+    mixer.setMusicPaused(true);
 }
 
 void SdlAudio::resumeBackgroundMusic() {
-    Mix_ResumeMusic();
+    DeviceLock lock(*this);
+    mixer.setMusicPaused(false);
 }
 
 bool SdlAudio::isBackgroundMusicPlaying() const {
-    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    DeviceLock lock(*this);
+    return mixer.isMusicPlaying();
 }
 
 void SdlAudio::setBackgroundMusicVolume(float volume) {
     musicVolume = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeMusic(mixerVolume(musicVolume));
+    DeviceLock lock(*this);
+    mixer.setMusicVolume(musicVolume);
 }
 
 unsigned SdlAudio::playEffect(const std::string& file, bool loop, float /*pitch*/, float pan,
                               float gain) {
     unsigned id = ++lastEffectId;
-    Mix_Chunk* sound = chunk(file);
-    if (sound == nullptr) {
-        return id;
+    std::shared_ptr<const SoundSamples> effect = sound(effectSounds, file, "effect");
+    if (effect) {
+        DeviceLock lock(*this);
+        // Every voice busy: the effect is dropped, as a phone's mixer would.
+        mixer.playEffect(id, std::move(effect), loop, gain * effectsVolume, pan);
     }
-    int channel = Mix_PlayChannel(-1, sound, loop ? -1 : 0);
-    if (channel < 0) {
-        // Every channel busy: the effect is dropped, as a phone's mixer would.
-        return id;
-    }
-    Mix_Volume(channel, mixerVolume(gain * effectsVolume));
-    float right = (std::clamp(pan, -1.0f, 1.0f) + 1) / 2;
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround((1 - right) * 254)),
-                   static_cast<Uint8>(std::lround(right * 254)));
-    effects[id] = {channel, sound};
     return id;
 }
 
 void SdlAudio::stopEffect(unsigned id) {
-    auto found = effects.find(id);
-    if (found == effects.end()) {
-        return;
-    }
-    // The channel may have finished and been reused by a later effect.
-    if (Mix_Playing(found->second.channel) &&
-        Mix_GetChunk(found->second.channel) == found->second.chunk) {
-        Mix_HaltChannel(found->second.channel);
-    }
-    effects.erase(found);
+    DeviceLock lock(*this);
+    mixer.stopEffect(id);
 }
 
 void SdlAudio::pauseAllEffects() {
-    Mix_Pause(-1);
+    DeviceLock lock(*this);
+    mixer.setEffectsPaused(true);
 }
 
 void SdlAudio::resumeAllEffects() {
-    Mix_Resume(-1);
+    DeviceLock lock(*this);
+    mixer.setEffectsPaused(false);
 }
 
 void SdlAudio::stopAllEffects() {
-    Mix_HaltChannel(-1);
-    effects.clear();
+    DeviceLock lock(*this);
+    mixer.stopAllEffects();
 }
 
 void SdlAudio::preloadEffect(const std::string& file) {
-    chunk(file);
+    sound(effectSounds, file, "effect");
 }
 
 void SdlAudio::unloadEffect(const std::string& file) {
-    auto found = chunks.find(file);
-    if (found == chunks.end()) {
+    auto found = effectSounds.find(file);
+    if (found == effectSounds.end()) {
         return;
     }
-    for (int channel = 0; channel < kChannels; ++channel) {
-        if (Mix_GetChunk(channel) == found->second) {
-            Mix_HaltChannel(channel);
-        }
+    {
+        DeviceLock lock(*this);
+        mixer.stopEffectsOf(found->second.get());
     }
-    for (auto it = effects.begin(); it != effects.end();) {
-        it = it->second.chunk == found->second ? effects.erase(it) : std::next(it);
-    }
-    Mix_FreeChunk(found->second);
-    chunks.erase(found);
+    effectSounds.erase(found);
 }
 
 void SdlAudio::setEffectsVolume(float volume) {

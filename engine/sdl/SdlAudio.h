@@ -1,25 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/audio/Audio.h"
-
-typedef struct _Mix_Music Mix_Music;
-struct Mix_Chunk;
+#include "engine/audio/SoundMixer.h"
 
 namespace engine::sdl {
 
-// Audio through SDL2_mixer: one music stream and mixed effect channels. Files are asset names
-// resolved through FileUtils and decoded once. SDL_mixer has no pitch control, so the pitch
-// argument is ignored. Make it with `open` and install it with Audio::setInstance. Main thread
-// only.
+// Audio on SDL's own sound device: one music track and mixed effects (SoundMixer). Files are WAV
+// files named as assets, resolved through FileUtils and read once; the mixer plays them at their
+// own rate. There is no pitch control, so the pitch argument is ignored. Make it with `open` (any
+// one thread) and install it with Audio::setInstance; main thread only from then on, while the
+// device's thread mixes.
 class SdlAudio : public Audio {
 public:
     // Null (one error line) when there is no audio device; the caller keeps the recorder.
     static std::unique_ptr<SdlAudio> open();
     ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
 
     void preloadBackgroundMusic(const std::string& file) override;
     void playBackgroundMusic(const std::string& file, bool loop = false) override;
@@ -42,17 +44,19 @@ public:
     void setEffectsVolume(float volume) override;
 
 private:
-    SdlAudio() = default;
-    Mix_Music* music(const std::string& file);
-    Mix_Chunk* chunk(const std::string& file);
+    using Sounds = std::map<std::string, std::shared_ptr<const SoundSamples>>;
+    class DeviceLock;
 
-    std::map<std::string, Mix_Music*> tracks;
-    std::map<std::string, Mix_Chunk*> chunks;
-    struct Playing {
-        int channel;
-        Mix_Chunk* chunk;
-    };
-    std::map<unsigned, Playing> effects;
+    SdlAudio() = default;
+    static void fill(void* self, std::uint8_t* stream, int bytes);
+    // The cached sound of `file`, loaded on first use; null (one error line) when it cannot be.
+    std::shared_ptr<const SoundSamples> sound(Sounds& cache, const std::string& file,
+                                              const char* kind);
+
+    std::uint32_t device = 0;  // SDL_AudioDeviceID
+    SoundMixer mixer;
+    Sounds tracks;
+    Sounds effectSounds;
     unsigned lastEffectId = 0;
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the main menu of jellyrun in a window on a virtual X display for a second (the sound
 # device opened, the music playing) and checks from the dynamic linker's own log that the start
-# loaded none of the libraries it does not need: libcurl waits for the first web request.
+# loaded none of the libraries it does not need: libcurl waits for the first web request, and
+# neither SDL2_image nor SDL2_mixer (with the formats they bring: MIDI, trackers, TIFF, WebP, JPEG)
+# is used at all, since pictures are PNG files for libpng and sounds WAV files for SDL itself.
 # usage: startup_libraries.sh JELLYRUN
 set -euo pipefail
 program=$1
@@ -20,7 +22,8 @@ loaded=$(cat "$work/linker".* | grep -o 'file=[^ ]*' | sed 's|file=.*/||; s|file
 # The log names what was loaded, or the checks below would pass on an empty one.
 grep -q '^libSDL2-2.0.so' <<<"$loaded" || { echo "no linker log of jellyrun's libraries" >&2; exit 1; }
 status=0
-for library in libcurl; do
+for library in libcurl libSDL2_image-2.0 libSDL2_mixer-2.0 libfluidsynth libmodplug libtiff \
+    libwebp libjpeg; do
     if grep -q "^$library\." <<<"$loaded"; then
         echo "the start loaded $library" >&2
         status=1

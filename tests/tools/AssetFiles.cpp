@@ -1,11 +1,10 @@
 #include "AssetFiles.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+
+#include "support/SdlImageDecode.h"
 
 namespace assetfiles {
 
@@ -23,25 +22,8 @@ bool readBytes(const std::string& path, std::vector<std::uint8_t>& out) {
 }
 
 bool loadPicture(const std::string& path, Picture& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        return false;
-    }
-    out.width = rgba->w;
-    out.height = rgba->h;
-    out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
-    for (int y = 0; y < out.height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + out.width * 4,
-                  out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return true;
+    std::vector<std::uint8_t> bytes;
+    return readBytes(path, bytes) && decodeWithSdlImage(bytes, out.width, out.height, out.rgba);
 }
 
 const tinyxml2::XMLElement* plistRoot(tinyxml2::XMLDocument& document, const std::string& path) {

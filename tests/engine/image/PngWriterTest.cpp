@@ -1,5 +1,3 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,8 @@
 
 #include "engine/files/ScratchFolder.h"
 #include "engine/image/PngWriter.h"
+
+#include "support/SdlImageDecode.h"
 
 namespace {
 
@@ -29,30 +29,6 @@ std::vector<std::uint8_t> makePixels(int width, int height, std::uint32_t seed) 
     return pixels;
 }
 
-// Decodes PNG bytes with SDL_image, a decoder of its own, into straight RGBA.
-bool decode(const std::vector<std::uint8_t>& png, int& width, int& height,
-            std::vector<std::uint8_t>& out) {
-    SDL_RWops* source = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-    SDL_Surface* loaded = IMG_LoadTyped_RW(source, 1, "PNG");
-    if (!loaded) {
-        return false;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        return false;
-    }
-    width = rgba->w;
-    height = rgba->h;
-    out.resize(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + width * 4, out.begin() + static_cast<std::ptrdiff_t>(y) * width * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return true;
-}
-
 struct SizeCase {
     int width;
     int height;
@@ -69,7 +45,7 @@ TEST_P(PngWriterRoundTrip, DecodesToTheSamePixels) {
 
     int width = 0, height = 0;
     std::vector<std::uint8_t> decoded;
-    ASSERT_TRUE(decode(png, width, height, decoded)) << IMG_GetError();
+    ASSERT_TRUE(decodeWithSdlImage(png, width, height, decoded)) << IMG_GetError();
     EXPECT_EQ(width, size.width);
     EXPECT_EQ(height, size.height);
     EXPECT_EQ(decoded, pixels);
