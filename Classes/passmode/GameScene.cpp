@@ -156,6 +156,8 @@ bool GameScene::readLevel() {
     layOutContainers(map);
     placePieces(reading);
     applyMapTargetCounts(board.getTargets(), reading);
+    columnTopRow = reading.columnTopRow;
+    columnBottomRow = reading.columnBottomRow;
     addBorder();
     centreBoard(reading);
     return true;

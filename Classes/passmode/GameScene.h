@@ -152,6 +152,20 @@ public:
     // Searches that found no move, in a row.
     int getNoMoveRetries() const { return noMoveRetries; }
 
+    // The end-of-level bonus (GameSceneBonus.cpp): the banner, then every power piece left goes
+    // off once and each move left makes a bomb of a random piece, until none is left.
+    void changeToBonusMode();
+    void onChangeToBonusModeEnd(engine::Node* banner);
+    // The award step of the bonus; false outside it or with no move left.
+    bool awardTime();
+    bool hasPowerCandy() const;
+    void popAllPower(engine::Node* node);
+    void popAwardHSCandy();
+    void onAwardAddFastBall(Candy* piece);
+    void onChangeType(Candy* piece);
+    void onPowerPop(Candy* piece);
+    void onAwardFastBallMoved(engine::Node* marker);
+
     // The HUD.
     void showScore(int x, int y, int type, int value);
     void updateScore();
@@ -168,6 +182,9 @@ public:
     bool isInputEnabled() const { return inputEnabled; }
     bool isLevelStarted() const { return levelStarted; }
     bool isFinished() const { return finished; }
+    // From the moment the targets are met; the awards start once the banner has gone.
+    bool isBonusDecided() const { return bonusDecided; }
+    bool isBonusMode() const { return bonusMode; }
     // The armed power-up, 0 for none.
     int getSelectedPowerUp() const { return selectedPowerUp; }
     int getPropsUsed() const { return propsUsed; }
@@ -206,6 +223,10 @@ private:
     // piece does not take it, which leaves it armed.
     bool applyPowerUp(int x, int y);
 
+    void addBonusDecorations();
+    // Whether an award's piece is still on the board where it was chosen.
+    bool isStillInItsCell(const Candy* piece) const;
+
     // Plays what the board reports.
     void playRemoval(const Removal& removal);
     void flyToTarget(Candy* piece, int target);
@@ -234,6 +255,10 @@ private:
 
     LevelBoard board;
     std::array<Candy*, kBoardCells> candyGrid{};
+    // Per column, the rows of its producer and of its bottom from the map (0 for none): where
+    // the bonus's sparkles go.
+    std::array<int, kBoardSize> columnTopRow{};
+    std::array<int, kBoardSize> columnBottomRow{};
     const LevelItem* levelItem = nullptr;
     int movesLeft = 0;
     int score = 0;
@@ -245,6 +270,9 @@ private:
     bool finished = false;
     bool finishBarShown = false;
     bool bonusMode = false;
+    // From the moment the bonus is decided no input changes the board, and it starts once.
+    bool bonusDecided = false;
+    bool popAllStarted = false;
     bool qklHit = false;
     // A tap's blasts have gone off and the refill waits for them to show.
     bool blastRefillPending = false;

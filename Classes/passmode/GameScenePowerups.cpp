@@ -69,8 +69,8 @@ bool GameScene::isPowerUpOpen(int number) const {
 void GameScene::onButtonClicked(engine::Ref* sender, engine::ControlEvent) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     const int tag = node != nullptr ? node->getTag() : -1;
-    // In the bonus the board plays by itself: no power-up may change it.
-    if (!inputEnabled || finished || (isPowerUpTag(tag) && bonusMode)) {
+    // Once the bonus is decided the board plays by itself: no power-up may change it.
+    if (!inputEnabled || finished || (isPowerUpTag(tag) && bonusDecided)) {
         return;
     }
     GameSound::playEffect("sounds/button_click.wav");
@@ -120,7 +120,7 @@ bool GameScene::applyPowerUp(int x, int y) {
     Candy* piece = touchedCandy.get();
     // A piece still moving is not where the finger is; the power-up waits for a resting one,
     // and, as taps do, for the refill after a tap's blasts.
-    if (piece == nullptr || piece->isFalling() || !inputEnabled || finished || bonusMode ||
+    if (piece == nullptr || piece->isFalling() || !inputEnabled || finished || bonusDecided ||
         blastRefillPending) {
         return false;
     }

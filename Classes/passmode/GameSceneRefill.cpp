@@ -149,7 +149,12 @@ void GameScene::onHintHide(engine::Node* node) {
     if (!qklHit) {
         addQKL();
     }
-    // Targets met start the bonus here, then its award step, before the level is judged.
+    // Targets met start the bonus once; its award step follows every move of it, before the
+    // level is judged.
+    if (!bonusDecided && board.allTargetsMet()) {
+        changeToBonusMode();
+    }
+    awardTime();
     if (!judgeFinish()) {
         findSolutionRetry();
     }

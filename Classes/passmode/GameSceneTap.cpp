@@ -55,7 +55,7 @@ bool GameScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void GameScene::onTouchEnded(engine::Touch*, engine::Event*) {
     engine::RefPtr<Candy> touched = touchedCandy;
     touchedCandy.reset();
-    if (!inputEnabled || touched == nullptr || finished || bonusMode || selectedPowerUp != 0 ||
+    if (!inputEnabled || touched == nullptr || finished || bonusDecided || selectedPowerUp != 0 ||
         movesLeft < 1 || blastRefillPending) {
         return;
     }

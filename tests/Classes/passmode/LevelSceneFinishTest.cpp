@@ -164,14 +164,17 @@ TEST_F(LevelSceneFinishTest, FiveMovesBoughtTakeTheLevelBackIntoPlayUntilItIsWon
         tapCell(0, 8);
         ASSERT_TRUE(settle());
     }
-    EXPECT_EQ(scene->getMovesLeft(), 0);
-    GameWinLayer* win = waitForDialog<GameWinLayer>();
+    // The moves left once the target is met go in the bonus before the win.
+    GameWinLayer* win = waitForDialog<GameWinLayer>(12);
     ASSERT_NE(win, nullptr);
+    EXPECT_EQ(scene->getMovesLeft(), 0);
     EXPECT_EQ(dialogOver<GameFailLayer>(scene), nullptr);
     EXPECT_EQ(record()->getMaxLevel(), 6);
     EXPECT_EQ(record()->getLifeCount(), 6) << "the life the first move took is back";
     EXPECT_EQ(record()->getLevelMaxScore(5), scene->getScore());
-    EXPECT_EQ(eventParameters("game_finish_score_5")["step"], "6");
+    // The first move, the one that met the target, and one award of the bonus: the four awards
+    // drawn stand in one column, and the first bomb's chain takes the other three.
+    EXPECT_EQ(eventParameters("game_finish_score_5")["step"], "3");
     EXPECT_EQ(sent("game_finish_score_5"), 2) << "the offer's loss, then the win";
 }
 

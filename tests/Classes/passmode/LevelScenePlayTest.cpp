@@ -22,7 +22,10 @@ engine::Label* popUpAt(GameScene* scene, int x, int y) {
 TEST_F(LevelScenePlayTest, ATapClearsAGroupScoresItAndRefillsTheBoard) {
     record()->setMaxLevel(1);
     const int livesBefore = record()->getLifeCount();
-    GameScene* scene = playLevel(LevelRow(), boardOf(quietBoard({{3, 4, '2'}, {4, 4, '2'}})));
+    // A target out of reach keeps the level in play (met targets start the bonus).
+    LevelRow row;
+    row.target = "1,99";
+    GameScene* scene = playLevel(row, boardOf(quietBoard({{3, 4, '2'}, {4, 4, '2'}})));
     ASSERT_NE(scene, nullptr);
     Candy* tapped = scene->candyAt(3, 4);
     tapCell(3, 4);

@@ -19,6 +19,7 @@ using LevelSceneQuitTest = LevelSceneFinishTest;
 TEST_F(LevelSceneQuitTest, TheQuitConfirmationGoesOnOrEndsTheLevelAsLostWithoutAFinish) {
     LevelRow row;
     row.move = 3;
+    row.target = "3,99";  // out of reach: met targets would start the bonus
     GameScene* scene = playLevel(row, twoPairs());
     ASSERT_NE(scene, nullptr);
     tapCell(0, 0);

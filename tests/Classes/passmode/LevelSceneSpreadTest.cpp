@@ -29,7 +29,9 @@ TEST_F(LevelSceneSpreadTest, TheBlockerTakesOneCandyAMoveUnlessAMoveHitABlocker)
     LevelMapDrawing drawing = boardOf(
         quietBoard({{0, 0, '1'}, {1, 0, '1'}, {2, 4, '2'}, {3, 4, '2'}, {7, 0, '3'}, {8, 0, '3'}}));
     drawing.block = {"", "", "", "", "    QQ"};
-    GameScene* scene = playLevel(LevelRow(), drawing);
+    LevelRow row;
+    row.target = "4,99";  // out of reach: met targets would start the bonus
+    GameScene* scene = playLevel(row, drawing);
     ASSERT_NE(scene, nullptr);
     ASSERT_EQ(blockersOn(scene), 2);
 
