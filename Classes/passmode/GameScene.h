@@ -224,7 +224,8 @@ private:
     bool applyPowerUp(int x, int y);
 
     void addBonusDecorations();
-    // Whether an award's piece is still on the board where it was chosen.
+    // Whether an award's piece is still on the board where it was chosen, in a level not yet
+    // decided.
     bool isStillInItsCell(const Candy* piece) const;
 
     // Plays what the board reports.

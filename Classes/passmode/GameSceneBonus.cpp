@@ -213,7 +213,7 @@ void GameScene::popAwardHSCandy() {
 }
 
 bool GameScene::isStillInItsCell(const Candy* piece) const {
-    return board.isCellOn(piece->getX(), piece->getY()) &&
+    return !finished && board.isCellOn(piece->getX(), piece->getY()) &&
            candyAt(piece->getX(), piece->getY()) == piece;
 }
 

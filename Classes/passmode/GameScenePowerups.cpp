@@ -130,6 +130,7 @@ bool GameScene::applyPowerUp(int x, int y) {
         if (!piece->canBePowerPop()) {
             return false;
         }
+        stopPrompt();
         playRemoval(board.removeCandy(x, y));
     } else {
         if (!piece->isNormalType() || piece->getState() != kStatePlain) {
@@ -147,6 +148,9 @@ bool GameScene::applyPowerUp(int x, int y) {
     updatePowerupShow();
     if (used.pieceType == 0) {
         clearResult(0);
+    } else {
+        // The new piece may have changed which groups can be played.
+        findSolutionRetry();
     }
     return true;
 }
