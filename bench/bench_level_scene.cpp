@@ -7,6 +7,10 @@
 // centre and four bomb bursts near the corners, so strokes, bursts and a spark per removed
 // piece fill the frames, with the refill behind them; its goal is a median under 6 ms.
 //
+// The end-of-level bonus is timed too (goal: a median under 6 ms), from its banner's end until
+// the level is decided: power pieces going off, pieces turning into bombs and their blasts, the
+// refills; the simple player plays the level into it again, untimed, whenever it is over.
+//
 // The frame benchmarks report `median_ms` besides Google Benchmark's mean. Each frame is drawn,
 // changed or not, so the figure is the cost of a frame that moves.
 
@@ -24,6 +28,7 @@
 #include "harness/LevelRun.h"
 #include "harness/SceneDriver.h"
 #include "passmode/GameScene.h"
+#include "passmode/PassGameData.h"
 
 namespace {
 
@@ -118,6 +123,37 @@ void BM_LevelFrameDrawOnly(benchmark::State& state) {
     runFrames(state, false, true);
 }
 BENCHMARK(BM_LevelFrameDrawOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Plays the level into its bonus, untimed; false when it ends without one.
+bool playIntoTheBonus(LaunchedGame& run) {
+    run.game.drawEveryFrame(false);
+    // The tutorial counts as done, so the player taps freely.
+    passmode::PassGameData::getInstance()->setGuideLevel(kLevel);
+    const bool reached = startPlaying(run.driver) && harness::playIntoTheBonus(run.driver);
+    run.game.drawEveryFrame(true);
+    return reached;
+}
+
+void BM_LevelFrameDuringTheBonus(benchmark::State& state) {
+    LaunchedGame run;
+    if (!run.launched || !playIntoTheBonus(run)) {
+        state.SkipWithError("the level reached no bonus");
+        return;
+    }
+    FrameTimes times;
+    for (auto _ : state) {
+        passmode::GameScene* level = harness::runningLevel();
+        if (level == nullptr || level->isFinished()) {
+            if (!playIntoTheBonus(run)) {
+                state.SkipWithError("the level reached no bonus");
+                return;
+            }
+        }
+        times.time(state, [&] { run.driver.stepFrames(1); });
+    }
+    times.report(state);
+}
+BENCHMARK(BM_LevelFrameDuringTheBonus)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LevelFrameDuringBlasts(benchmark::State& state) {
     runFrames(state, true, true, blastFrame);

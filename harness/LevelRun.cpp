@@ -100,4 +100,22 @@ int largestLevelGroupCell() {
     return best;
 }
 
+bool playIntoTheBonus(SceneDriver& driver, int limit) {
+    for (int frame = 0; frame < limit; ++frame) {
+        passmode::GameScene* level = runningLevel();
+        if (level == nullptr || level->isFinished()) {
+            return false;
+        }
+        if (level->isBonusMode()) {
+            return true;
+        }
+        const int cell = largestLevelGroupCell();
+        if (cell >= 0 && level->getBoard().isStill() && !level->isBonusDecided()) {
+            tapLevelCell(driver, cell % passmode::kBoardSize, cell / passmode::kBoardSize);
+        }
+        driver.stepFrames(1);
+    }
+    return false;
+}
+
 }  // namespace harness

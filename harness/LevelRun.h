@@ -31,5 +31,9 @@ engine::Vec2 levelCellPoint(int x, int y);
 void tapLevelCell(SceneDriver& driver, int x, int y);
 // The cell (x + 9 × y) of a resting candy in the largest group a tap would clear, or −1.
 int largestLevelGroupCell();
+// Plays the running level as a simple player does (the largest group whenever the board is
+// still) until its end-of-level bonus has begun its awards; false when the level ends first or
+// after `limit` frames.
+bool playIntoTheBonus(SceneDriver& driver, int limit = 20000);
 
 }  // namespace harness

@@ -1,8 +1,9 @@
 // `jellyrun-levelplay`: pictures of a level of the level mode, drawn by the game's software
 // renderer headless: at its intro banner, in play after a few moves, with pieces falling, and
-// under the dialogs that close it (win, fail, out of moves, quit, shop), then the power-up bar
-// of a later level with the lollipop armed, in English and in Chinese. The candies come from a
-// fixed seed, so every run draws the same.
+// under the dialogs that close it (win, fail, out of moves, quit, shop), then the level played
+// again into its end-of-level bonus and the power-up bar of a later level with the lollipop
+// armed, in English and in Chinese. The candies come from a fixed seed, so every run draws the
+// same.
 //
 //     jellyrun-levelplay DIR [--window WxH] [--level N] [--resources DIR]
 
@@ -13,6 +14,7 @@
 #include <random>
 #include <string>
 
+#include "BonusPicture.h"
 #include "DialogPictures.h"
 #include "PowerUpPictures.h"
 #include "engine/platform/Platform.h"
@@ -99,6 +101,7 @@ bool renderLanguage(const Settings& settings, const std::string& language) {
     ok = save(game, folder + "/level-falling.png") && ok;
     harness::waitForStillBoard(driver);
     ok = saveDialogPictures(game, driver, folder) && ok;
+    ok = saveBonusPicture(game, driver, settings.level, folder) && ok;
     return savePowerUpBarPicture(game, driver, folder) && ok;
 }
 
