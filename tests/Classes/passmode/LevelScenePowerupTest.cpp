@@ -47,16 +47,6 @@ protected:
         return text(level_()->powerUpButton(number)->getChildByTag(GameScene::kPowerUpStockTag));
     }
 
-    template <typename Dialog>
-    Dialog* dialogOnTop() {
-        for (engine::Node* child : level_()->getChildren()) {
-            if (auto* dialog = dynamic_cast<Dialog*>(child)) {
-                return dialog;
-            }
-        }
-        return nullptr;
-    }
-
     // A level where every power-up is open, on a quiet board with `special` cells.
     GameScene* playOpenLevel(const std::vector<Cell>& special, LevelRow row = LevelRow()) {
         return playLevel(row, boardOf(quietBoard(special)), 23);
@@ -98,7 +88,7 @@ TEST_F(LevelScenePowerupTest, ALockedPowerUpOnlyRefreshesTheStocksWhileAnOpenOne
     EXPECT_EQ(stockShown(kThunder), "7") << "the press still refreshes the stocks";
     EXPECT_EQ(clicksHeard(), 1);
     EXPECT_TRUE(clickedProps().empty());
-    EXPECT_EQ(dialogOnTop<passmode::ShopLayer>(), nullptr);
+    EXPECT_EQ(dialogOver<passmode::ShopLayer>(level_()), nullptr);
 
     press(kLollipop);
     EXPECT_EQ(scene->getSelectedPowerUp(), kLollipop);
@@ -113,7 +103,7 @@ TEST_F(LevelScenePowerupTest, WithNoStockTheShopOpensAndNothingIsArmed) {
     press(kBomb);
     EXPECT_EQ(scene->getSelectedPowerUp(), 0);
     EXPECT_FALSE(looksArmed(kBomb));
-    passmode::ShopLayer* shop = dialogOnTop<passmode::ShopLayer>();
+    passmode::ShopLayer* shop = dialogOver<passmode::ShopLayer>(level_());
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getLocalZOrder(), GameScene::kDialogZOrder);
     EXPECT_EQ(clickedProps(), std::vector<std::string>{"bomb"});
@@ -272,7 +262,7 @@ TEST_F(LevelScenePowerupTest, TheCoinsButtonOpensTheFreeCoinOffers) {
     ASSERT_NE(scene, nullptr);
     tapOn(findNamed(scene, "coinsButton"));
     driver.stepFrames(1);
-    EXPECT_NE(dialogOnTop<GetJarsFreeLayer>(), nullptr);
+    EXPECT_NE(dialogOver<GetJarsFreeLayer>(level_()), nullptr);
     EXPECT_EQ(clickedProps(), std::vector<std::string>{"coins"});
     EXPECT_EQ(clicksHeard(), 1);
 }

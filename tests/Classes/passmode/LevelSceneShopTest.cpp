@@ -23,14 +23,7 @@ protected:
         driver.stepFrames(1);
     }
 
-    ShopLayer* shop() {
-        for (engine::Node* child : level_()->getChildren()) {
-            if (auto* found = dynamic_cast<ShopLayer*>(child)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
+    static ShopLayer* shop() { return dialogOver<ShopLayer>(level_()); }
 
     void pressInShop(const char* name) {
         ASSERT_NE(shop(), nullptr) << name;
