@@ -4,9 +4,10 @@
 # continue offer; of a level of the level mode at its intro banner, in play after a few moves,
 # with pieces falling, at its win and fail banners and under the dialogs the level opens (the
 # win dialog with three stars, the fail dialog, the out-of-moves offer, the quit confirmation,
-# the shop), in its end-of-level bonus, and of a later level's power-up bar with one power-up
-# armed; and of the level map (its first page and a middle page) and the level detail dialog.
-# The level mode's pictures come in English and Chinese (folders en/ and zh/).
+# the shop), in its end-of-level bonus, of a later level's power-up bar with one power-up armed,
+# and on boards drawn for them a blast chain in flight and the no-match banner; and of the level
+# map (its first page and a middle page) and the level detail dialog. The level mode's pictures
+# come in English and Chinese (folders en/ and zh/).
 # Each picture is drawn by the game's own software renderer, the same pixels the desktop window
 # shows, for a 2:3 phone (640 x 960) and a tall one (640 x 1280).
 #

@@ -167,12 +167,13 @@ bool backgroundStars(OutputTree& out, const std::string& path,
     return writeEmitter(out, path, e, png);
 }
 
-// A ring of sparks swirling outwards: radial mode, for power pieces going off.
+// A ring of sparks swirling outwards: radial mode, for every piece a move or a blast removes.
+// Kept light, since a chain of blasts plays one for each of dozens of pieces at once.
 bool ringBurst(OutputTree& out, const std::string& path, const std::vector<std::uint8_t>& png) {
     Emitter e;
     e.duration = 0.2;
     e.emitterType = 1;
-    e.maxParticles = 60;
+    e.maxParticles = 24;
     e.angleVariance = 180;
     e.particleLifespan = 0.6;
     e.particleLifespanVariance = 0.15;

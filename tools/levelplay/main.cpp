@@ -1,9 +1,9 @@
 // `jellyrun-levelplay`: pictures of a level of the level mode, drawn by the game's software
 // renderer headless: at its intro banner, in play after a few moves, with pieces falling, and
 // under the dialogs that close it (win, fail, out of moves, quit, shop), then the level played
-// again into its end-of-level bonus and the power-up bar of a later level with the lollipop
-// armed, in English and in Chinese. The candies come from a fixed seed, so every run draws the
-// same.
+// again into its end-of-level bonus, the power-up bar of a later level with the lollipop armed,
+// and boards of its own for a blast chain and the no-match banner, in English and in Chinese.
+// The candies come from a fixed seed, so every run draws the same.
 //
 //     jellyrun-levelplay DIR [--window WxH] [--level N] [--resources DIR]
 
@@ -14,8 +14,10 @@
 #include <random>
 #include <string>
 
+#include "BoardPictures.h"
 #include "BonusPicture.h"
 #include "DialogPictures.h"
+#include "PictureFile.h"
 #include "PowerUpPictures.h"
 #include "engine/platform/Platform.h"
 #include "harness/HeadlessGame.h"
@@ -45,15 +47,6 @@ struct Settings {
     int height = 960;
     int level = 1;
 };
-
-bool save(harness::HeadlessGame& game, const std::string& path) {
-    if (!game.savePicture(path)) {
-        std::fprintf(stderr, "jellyrun-levelplay: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("wrote %s\n", path.c_str());
-    return true;
-}
 
 bool tapLargestGroup(harness::SceneDriver& driver) {
     const int cell = harness::largestLevelGroupCell();
@@ -85,7 +78,7 @@ bool renderLanguage(const Settings& settings, const std::string& language) {
     const std::string folder = settings.folder + "/" + language;
     std::filesystem::create_directories(folder);
     driver.stepFrames(kFramesToTheBanner);
-    bool ok = save(game, folder + "/level-intro.png");
+    bool ok = savePicture(game, folder + "/level-intro.png");
     if (!harness::waitForLevelPlay(driver)) {
         std::fprintf(stderr, "jellyrun-levelplay: the level never took taps\n");
         return false;
@@ -94,15 +87,16 @@ bool renderLanguage(const Settings& settings, const std::string& language) {
         harness::waitForStillBoard(driver);
         driver.stepFrames(30);
     }
-    ok = save(game, folder + "/level-play.png") && ok;
+    ok = savePicture(game, folder + "/level-play.png") && ok;
     if (tapLargestGroup(driver)) {
         driver.stepFrames(kFramesIntoTheFall);
     }
-    ok = save(game, folder + "/level-falling.png") && ok;
+    ok = savePicture(game, folder + "/level-falling.png") && ok;
     harness::waitForStillBoard(driver);
     ok = saveDialogPictures(game, driver, folder) && ok;
     ok = saveBonusPicture(game, driver, settings.level, folder) && ok;
-    return savePowerUpBarPicture(game, driver, folder) && ok;
+    ok = savePowerUpBarPicture(game, driver, folder) && ok;
+    return saveBoardPictures(game, driver, folder) && ok;
 }
 
 }  // namespace
