@@ -119,6 +119,8 @@ void GameScene::shuffleCandys() {
             candy->setType(board.pieceAt(cell % kBoardSize, cell / kBoardSize).type, kStatePlain);
         }
     }
+    // The new colours make new groups, and their power hints show at once.
+    updatePowerHint();
     findSolutionRetry();
 }
 
