@@ -90,6 +90,10 @@ void SceneDriver::stepFrames(unsigned count) {
     director().stepFrames(count);
 }
 
+unsigned SceneDriver::stepToNextEvent(unsigned limit) {
+    return director().stepToNextEvent(limit);
+}
+
 void SceneDriver::stepSeconds(double seconds) {
     const double frames = std::round(seconds / director().getAnimationInterval());
     stepFrames(frames > 0 ? static_cast<unsigned>(frames) : 0);

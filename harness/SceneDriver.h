@@ -48,6 +48,9 @@ public:
     // Advances whole frames of 1/60 s; seconds are rounded to the nearest frame.
     void stepFrames(unsigned count);
     void stepSeconds(double seconds);
+    // Skips to the frame of the next event, at most `limit` frames (`Director::stepToNextEvent`);
+    // answers the frames it ran.
+    unsigned stepToNextEvent(unsigned limit);
 };
 
 }  // namespace harness

@@ -6,7 +6,7 @@ packages=(
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
     libgles-dev libegl-dev libgl1-mesa-dri
     libtinyxml2-dev libjansson-dev libcurl4-openssl-dev libsqlite3-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpq-dev postgresql
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libpq-dev postgresql tiled
     fonts-dejavu-core fonts-wqy-microhei default-jdk-headless xvfb xdotool sqlite3 python3
 )
 sudo=""

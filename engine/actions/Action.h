@@ -24,6 +24,10 @@ public:
     virtual void step(double dt) = 0;
     // Sets the state at progress `t` (0 at the start, 1 at the end; eased curves may overshoot).
     virtual void update(float t) = 0;
+    // Seconds until the action next does something that smooth change does not (it ends, or a
+    // part of it starts or ends), so a frame-exact fast-forward may skip the frames before it;
+    // 0 when that is not known.
+    virtual double secondsToNextEvent() const { return 0; }
 
     Node* getTarget() const { return target; }
     int getTag() const { return tag; }

@@ -29,6 +29,11 @@ void ActionEase::update(float t) {
     inner->update(t >= 1 ? 1 : (t <= 0 ? 0 : ease(t)));
 }
 
+double ActionEase::nextEventAfter(double time) const {
+    const bool single = inner->nextEventAfter(0) + kTimeEpsilon >= inner->getDuration();
+    return single ? duration : time;
+}
+
 void ActionEase::stop() {
     inner->stop();
     ActionInterval::stop();

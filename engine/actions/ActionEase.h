@@ -15,6 +15,9 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    // The curve bends the inner action's clock, so only an inner action without parts keeps its
+    // single event, the end; otherwise the next event may be any moment.
+    double nextEventAfter(double time) const override;
 
     ActionInterval* getInnerAction() const { return inner; }
 

@@ -19,6 +19,10 @@ bool ActionInterval::isDone() const {
     return started && elapsed + kTimeEpsilon >= duration;
 }
 
+double ActionInterval::secondsToNextEvent() const {
+    return std::max(0.0, nextEventAfter(elapsed) - elapsed);
+}
+
 void ActionInterval::step(double dt) {
     elapsed += dt;
     if (elapsed + kTimeEpsilon >= duration) {

@@ -21,6 +21,7 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(double dt) override;
+    double secondsToNextEvent() const override;
 
     double getElapsed() const { return elapsed; }
 

@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
@@ -154,6 +155,21 @@ bool ActionManager::hasRunningActions() const {
         }
     }
     return false;
+}
+
+double ActionManager::secondsToNextEvent() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& entry : entries) {
+        if (!entry->target || entry->paused) {
+            continue;
+        }
+        for (const Action* action : entry->actions) {
+            if (action != nullptr) {
+                next = std::min(next, action->secondsToNextEvent());
+            }
+        }
+    }
+    return next;
 }
 
 void ActionManager::update(double dt) {

@@ -40,6 +40,9 @@ public:
     void update(double dt);
     // Whether the next update would step an action (of a target that is not paused).
     bool hasRunningActions() const;
+    // Seconds until the first running action's next event (`Action::secondsToNextEvent`),
+    // infinity with none.
+    double secondsToNextEvent() const;
 
 private:
     struct Entry {

@@ -9,6 +9,9 @@ namespace engine {
 class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return duration; }
+    // On the action's own clock (seconds from its start): the first moment after `time` at which
+    // it ends or one of its parts starts or ends. A single smooth change has only its end.
+    virtual double nextEventAfter(double) const { return duration; }
 
 protected:
     FiniteTimeAction() = default;

@@ -1,6 +1,7 @@
 #include "engine/actions/Repeat.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -57,6 +58,18 @@ void Repeat::update(float t) {
     if (cycle < times) {
         inner->update(static_cast<float>((time - cycle * length) / length));
     }
+}
+
+double Repeat::nextEventAfter(double time) const {
+    const double length = inner->getDuration();
+    if (length <= kTimeEpsilon) {
+        return duration;
+    }
+    const double cycleStart = std::floor((time + kTimeEpsilon) / length) * length;
+    if (cycleStart + kTimeEpsilon >= duration) {
+        return duration;
+    }
+    return std::min(double(duration), cycleStart + inner->nextEventAfter(time - cycleStart));
 }
 
 void Repeat::stop() {

@@ -16,6 +16,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    double nextEventAfter(double time) const override;
 
 private:
     FiniteTimeAction* inner = nullptr;  // retained

@@ -40,6 +40,13 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
+double RepeatForever::secondsToNextEvent() const {
+    if (inner->getDuration() <= ActionInterval::kTimeEpsilon) {
+        return 0;
+    }
+    return std::max(0.0, inner->nextEventAfter(cycleTime) - cycleTime);
+}
+
 void RepeatForever::step(double dt) {
     const double length = inner->getDuration();
     cycleTime += dt;

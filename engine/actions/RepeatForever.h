@@ -21,6 +21,7 @@ public:
     void step(double dt) override;
     // Never part of a timed compound; progress means nothing to it.
     void update(float) override {}
+    double secondsToNextEvent() const override;
 
 private:
     ActionInterval* inner = nullptr;  // retained

@@ -51,6 +51,17 @@ void Sequence::update(float t) {
     }
 }
 
+double Sequence::nextEventAfter(double time) const {
+    double start = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (time + kTimeEpsilon < partEnds[i]) {
+            return std::min(partEnds[i], start + parts[i]->nextEventAfter(time - start));
+        }
+        start = partEnds[i];
+    }
+    return duration;
+}
+
 void Sequence::stop() {
     if (current < parts.size() && currentStarted) {
         currentStarted = false;

@@ -22,6 +22,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    double nextEventAfter(double time) const override;
 
 private:
     std::vector<double> partEnds;  // when each part ends, from the sequence's start

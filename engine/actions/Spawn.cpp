@@ -47,6 +47,16 @@ void Spawn::update(float t) {
     }
 }
 
+double Spawn::nextEventAfter(double time) const {
+    double next = duration;
+    for (FiniteTimeAction* part : parts) {
+        if (time + kTimeEpsilon < part->getDuration()) {
+            next = std::min(next, part->nextEventAfter(time));
+        }
+    }
+    return next;
+}
+
 void Spawn::stop() {
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (running[i]) {

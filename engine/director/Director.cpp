@@ -1,8 +1,10 @@
 #include "engine/director/Director.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/EngineThread.h"
 #include "engine/base/Log.h"
@@ -191,6 +193,29 @@ unsigned Director::stepFrames(unsigned count) {
         stepFrame(animationInterval);
     }
     return ran;
+}
+
+unsigned Director::stepToNextEvent(unsigned limit) {
+    if (!animating || limit == 0) {
+        return 0;
+    }
+    double next =
+        std::min(actionManager.secondsToNextEvent(), scheduler.secondsUntilNextTimedCall());
+    if (nextScene || endPending || !MainThreadQueue::getInstance().empty()) {
+        next = 0;
+    }
+    // An event at time t happens on the first frame whose summed time reaches t within the
+    // actions' tolerance; the small margin only ever stops a frame early.
+    const double frames =
+        std::ceil((next - ActionInterval::kTimeEpsilon) / animationInterval - 1e-6);
+    const unsigned count = frames >= limit ? limit : static_cast<unsigned>(std::max(1.0, frames));
+    Renderer* drawing = renderer;
+    renderer = nullptr;
+    // Callbacks of the frame see the number of the frame their event falls on.
+    totalFrames += count - 1;
+    stepFrame(animationInterval * count);
+    renderer = drawing;
+    return count;
 }
 
 void Director::setRenderer(Renderer* target) {

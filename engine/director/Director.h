@@ -72,6 +72,12 @@ public:
     // Runs n frames of the animation interval; none while the animation is stopped. Answers how
     // many ran.
     unsigned stepFrames(unsigned count);
+    // Fast-forward: runs, as one frame of their whole time, the frames up to and including the
+    // next one on which an action has an event (`Action::secondsToNextEvent`), a timer fires, a
+    // scene changes or a posted function runs, at most `limit`; answers how many it ran (0
+    // while the animation is stopped). Every action and timer ends up as it would frame by
+    // frame; only callbacks of every frame (particles) see one long frame. No drawing.
+    unsigned stepToNextEvent(unsigned limit);
     // Engine seconds and frames since the director started (or was reset).
     double getTotalTime() const { return totalTime; }
     std::uint64_t getTotalFrames() const { return totalFrames; }

@@ -113,13 +113,23 @@ void Scheduler::update(double dt) {
 }
 
 double Scheduler::secondsUntilNextCall() const {
+    return secondsUntil(true);
+}
+
+double Scheduler::secondsUntilNextTimedCall() const {
+    return secondsUntil(false);
+}
+
+double Scheduler::secondsUntil(bool everyFrame) const {
     double next = std::numeric_limits<double>::infinity();
     for (const auto& entry : entries) {
         if (entry->removed || isTargetPaused(entry->target)) {
             continue;
         }
         double due = (entry->calls == 0 && entry->delay > 0) ? entry->delay : entry->interval;
-        next = std::min(next, std::max(0.0, due - entry->elapsed));
+        if (due > 0 || everyFrame) {
+            next = std::min(next, std::max(0.0, due - entry->elapsed));
+        }
     }
     return next;
 }

@@ -40,6 +40,8 @@ public:
     // Seconds until the next callback is due: 0 with a callback of every frame, infinity with
     // none (paused targets' callbacks wait for their resumption).
     double secondsUntilNextCall() const;
+    // The same, leaving out the callbacks of every frame.
+    double secondsUntilNextTimedCall() const;
 
 private:
     struct Entry {
@@ -55,6 +57,7 @@ private:
     };
 
     Entry* find(const std::string& key, const Ref* target) const;
+    double secondsUntil(bool everyFrame) const;
     void removeEntry(Entry& entry);
     void sweepIfIdle();
     void sweep();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/LevelBalance.h"
 #include "tools/levelgen/LevelDesign.h"
 #include "tools/levelgen/LevelFiles.h"
 
@@ -21,9 +22,11 @@ std::string shipped(const std::string& name) {
 }
 
 TEST(LevelGen, TheShippedLevelsAreWhatTheGeneratorWrites) {
+    const levelgen::BalanceTable balance =
+        levelgen::readBalance(std::string(JELLYRUN_SOURCE_DIR) + "/tools/levelgen/balance.txt");
     std::vector<levelgen::LevelDesign> designs;
     for (int level = 0; level <= 200; ++level) {
-        designs.push_back(levelgen::designLevel(level));
+        designs.push_back(levelgen::balanced(levelgen::designLevel(level), balance));
         if (level > 0) {
             std::string name = "map/m" + std::to_string(level) + ".tmx";
             ASSERT_EQ(shipped(name), levelgen::mapText(designs.back())) << name;

@@ -2,116 +2,116 @@
 
 #include <algorithm>
 #include <random>
+#include <vector>
 
 #include "tools/levelgen/LevelFiles.h"
+#include "tools/levelgen/LevelIdeas.h"
+#include "tools/levelgen/LevelShapes.h"
 
 namespace levelgen {
 
 namespace {
 
 namespace tiles = passmode::maptiles;
+namespace types = passmode::piecetypes;
 
-// Board shapes, rows from the top: '#' a board cell, '.' none. Every column of a shape holds
-// board cells, so each gets a producer and a bottom.
-const char* const kShapes[][kSize] = {
-    {"#########", "#########", "#########", "#########", "#########", "#########", "#########",
-     "#########", "#########"},
-    {".#######.", "#########", "#########", "#########", "#########", "#########", "#########",
-     "#########", ".#######."},
-    {"..#####..", ".#######.", "#########", "#########", "#########", "#########", "#########",
-     ".#######.", "..#####.."},
-    {"#########", "#########", "#########", "###...###", "###...###", "###...###", "#########",
-     "#########", "#########"},
-    {"####.####", "####.####", "#########", "#########", "#########", "#########", "#########",
-     "####.####", "####.####"},
-    {"###...###", "###...###", "#########", "#########", "#########", "#########", "#########",
-     "###...###", "###...###"},
-    {"#########", ".#######.", "..#####..", "..#####..", "..#####..", "..#####..", "..#####..",
-     ".#######.", "#########"},
-    {"#########", "#########", "##.....##", "#########", "#########", "#########", "##.....##",
-     "#########", "#########"},
-};
-constexpr int kShapeCount = sizeof kShapes / sizeof kShapes[0];
-
-enum class Theme { Candies, Locks, Blocks, Fruits, Cakes, Spreading, Bread };
-
-Theme themeOf(int level) {
-    if (level <= 10) {
-        return Theme::Candies;
-    }
-    constexpr Theme kCycle[] = {Theme::Locks, Theme::Blocks,    Theme::Fruits,
-                                Theme::Cakes, Theme::Spreading, Theme::Bread};
-    return kCycle[((level - 11) / 10) % 6];
-}
+constexpr int kLastLevel = 200;
 
 // A small, portable random source: the same numbers for a level on every machine.
 class Dice {
 public:
     explicit Dice(int level) : engine(static_cast<std::uint32_t>(level) * 2654435761u + 17u) {}
     int below(int n) { return static_cast<int>(engine() % static_cast<std::uint32_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
 
 private:
     std::mt19937 engine;
 };
 
+// The obstacle ideas a level can be built around, once known.
+constexpr Idea kThemes[] = {Idea::Blocks, Idea::Fruits,    Idea::Locks,    Idea::Cakes,
+                            Idea::Donuts, Idea::Bread,     Idea::Spreading, Idea::Sleeping,
+                            Idea::Segments, Idea::DryColumns};
+
 class Designer {
 public:
-    explicit Designer(int level) : dice(level) { design.level = level; }
+    explicit Designer(int level) : dice(level), progress(level / double(kLastLevel)) {
+        design.level = level;
+        hard = isHardLevel(level);
+    }
 
     LevelDesign run() {
         const int level = design.level;
-        readShape(level <= 3 ? 0 : dice.below(kShapeCount));
-        chooseCandies();
-        Theme theme = themeOf(level);
-        markColumns(theme == Theme::Fruits);
-        switch (theme) {
-            case Theme::Candies:
-                break;
-            case Theme::Locks:
-                placeLocks(4 + level % 9);
-                break;
-            case Theme::Blocks:
-                placeBlocks(tiles::kBlockOneLayer, tiles::kBlockThreeLayers, 4 + level % 7);
-                break;
-            case Theme::Fruits:
-                placeFruits(2 + level % 3);
-                break;
-            case Theme::Cakes:
-                placeCakes(2 + level % 3);
-                break;
-            case Theme::Spreading:
-                placeBlocks(tiles::kQklBlocker, tiles::kQklBlocker, 1 + level % 2);
-                placeLocks(3 + level % 4);
-                break;
-            case Theme::Bread:
-                placeBlocks(tiles::kBreadOneLayer, tiles::kBreadThreeLayers, 3 + level % 5);
-                placeBlocks(tiles::kBlockOneLayer, tiles::kBlockOneLayer, 2 + level % 3);
-                break;
+        Idea introduced = Idea::Candies;
+        const bool introduction = introducedIn(level, introduced);
+        cutShape(design, level <= 5 ? 0
+                         : introduction ? dice.below(kGentleShapes)
+                                        : dice.below(shapeCount()));
+        chooseColours(introduction ? introduced : Idea::Candies);
+        std::vector<Idea> themes = introduction ? std::vector<Idea>{introduced} : pickThemes();
+        const bool fruits = std::find(themes.begin(), themes.end(), Idea::Fruits) != themes.end();
+        markColumns(fruits, contains(themes, Idea::Segments), contains(themes, Idea::DryColumns));
+        for (Idea theme : themes) {
+            build(theme, introduction);
         }
-        addCandyTarget(theme == Theme::Candies ? 2 : 1);
-        design.stageType = level > 30 && level % 5 == 0 ? 2 : 1;
-        design.moves =
-            std::min(40, 18 + level % 7 * 2 + static_cast<int>(design.targets.size()) * 3);
-        design.oneStar = design.moves * 300 + level * 20;
+        const bool onlyCandies = design.targets.empty();
+        addColourTargets(onlyCandies && level > 1 ? 2 : 1, introduction);
+        design.moves = std::min(45, 16 + static_cast<int>(design.targets.size()) * 4 +
+                                        static_cast<int>(progress * 8));
+        design.oneStar = design.moves * 300;
         design.twoStar = design.oneStar * 2;
         design.threeStar = design.oneStar * 3;
         return design;
     }
 
 private:
-    void readShape(int shape) {
-        for (int row = 0; row < kSize; ++row) {
-            for (int x = 0; x < kSize; ++x) {
-                bool board = kShapes[shape][row][x] == '#';
-                design.title[row][x] =
-                    !board ? 0 : ((x + row) % 2 == 0 ? tiles::kLightSquare : tiles::kDarkSquare);
-            }
-        }
+    static bool contains(const std::vector<Idea>& ideas, Idea idea) {
+        return std::find(ideas.begin(), ideas.end(), idea) != ideas.end();
     }
 
-    void chooseCandies() {
+    // Counts grow along the levels and are a third larger on the hard ones.
+    int scaled(int first, int last) const {
+        const double value = first + (last - first) * progress;
+        return static_cast<int>(hard ? value * 1.3 : value);
+    }
+
+    std::vector<Idea> pickThemes() {
+        std::vector<Idea> known;
+        for (Idea idea : kThemes) {
+            if (isKnown(idea, design.level)) {
+                known.push_back(idea);
+            }
+        }
+        std::vector<Idea> themes;
+        if (known.empty() || dice.chance(10)) {
+            return themes;
+        }
+        themes.push_back(known[static_cast<std::size_t>(dice.below(static_cast<int>(known.size())))]);
+        // From the second quarter on, often a second idea beside the first.
+        if (design.level > 50 && dice.chance(55)) {
+            const Idea second =
+                known[static_cast<std::size_t>(dice.below(static_cast<int>(known.size())))];
+            const bool clash = (second == Idea::Fruits) != (themes[0] == Idea::Fruits) &&
+                               (contains({second, themes[0]}, Idea::Segments) ||
+                                contains({second, themes[0]}, Idea::DryColumns));
+            if (second != themes[0] && !clash) {
+                themes.push_back(second);
+            }
+        }
+        return themes;
+    }
+
+    void chooseColours(Idea introduced) {
         const int level = design.level;
-        int colours = level <= 20 ? 4 : (level <= 100 || level % 7 == 0 ? 5 : 6);
+        int colours = isKnown(Idea::FiveColours, level) ? 5 : 4;
+        // The power pieces come from big groups: their first levels have three colours.
+        if (introduced == Idea::ThunderPiece || introduced == Idea::BombPiece ||
+            introduced == Idea::ColourPiece) {
+            colours = 3;
+        } else if (isKnown(Idea::SixColours, level) &&
+                   (introduced == Idea::SixColours || (level % 3 == 0 && !hard))) {
+            colours = 6;
+        }
         for (int type = 1; type <= colours; ++type) {
             design.candyTypes.push_back(type);
         }
@@ -137,51 +137,134 @@ private:
         return -1;
     }
 
-    // A producer on each column's top board cell; a bottom (an exit in fruit levels' exit
-    // columns) on its lowest.
-    void markColumns(bool exits) {
+    // A producer on each column's top board cell and a bottom on its lowest; exits under the
+    // fruit columns; split columns get a bottom and a producer of their own in the middle; dry
+    // columns a top that produces nothing.
+    void markColumns(bool exits, bool split, bool dry) {
         for (int x = 0; x < kSize; ++x) {
-            design.start[topRow(x)][x] = tiles::kProducer;
-            bool exit = exits && (x == 2 || x == 6);
+            const bool dryColumn = dry && (x == 1 || x == 7);
+            design.start[topRow(x)][x] = dryColumn ? tiles::kTop : tiles::kProducer;
+            const bool exit = exits && isFruitColumn(x);
             design.start[bottomRow(x)][x] = exit ? tiles::kExit : tiles::kBottom;
+            if (split && !exit && onBoard(x, 3) && onBoard(x, 4) && topRow(x) < 3 &&
+                bottomRow(x) > 4) {
+                design.start[3][x] = tiles::kBottom;
+                design.start[4][x] = tiles::kProducer;
+            }
         }
     }
 
-    // A board cell of the middle rows that holds nothing yet, outside the exit columns, or -1.
-    bool pickFreeCell(int& outX, int& outRow) {
+    static bool isFruitColumn(int x) { return x == 2 || x == 6; }
+
+    bool isFree(int x, int row) const {
+        const bool exitColumn = design.start[bottomRow(x)][x] == tiles::kExit;
+        return onBoard(x, row) && !exitColumn && design.block[row][x] == 0 &&
+               design.ice[row][x] == 0 && design.candy[row][x] == 0 &&
+               design.start[row][x] == 0;
+    }
+
+    // A free board cell of the middle rows, and its mirror image when that is free too; false
+    // when none could be found.
+    bool pickCells(std::vector<std::pair<int, int>>& cells) {
+        cells.clear();
         for (int attempt = 0; attempt < 200; ++attempt) {
-            int x = dice.below(kSize);
-            int row = 2 + dice.below(kSize - 4);
-            bool exitColumn = design.start[bottomRow(x)][x] == tiles::kExit;
-            if (onBoard(x, row) && !exitColumn && design.block[row][x] == 0 &&
-                design.ice[row][x] == 0 && design.start[row][x] == 0) {
-                outX = x;
-                outRow = row;
-                return true;
+            const int x = dice.below(kSize);
+            const int row = 2 + dice.below(kSize - 4);
+            if (!isFree(x, row)) {
+                continue;
             }
+            cells.push_back({x, row});
+            if (x != kSize - 1 - x && isFree(kSize - 1 - x, row)) {
+                cells.push_back({kSize - 1 - x, row});
+            }
+            return true;
         }
         return false;
     }
 
-    void placeLocks(int count) {
+    // Places `count` tiles on free cells, in mirrored pairs; answers how many it placed.
+    template <typename Place>
+    int placeMirrored(int count, Place place) {
         int placed = 0;
-        for (int x = 0, row = 0; placed < count && pickFreeCell(x, row); ++placed) {
-            design.ice[row][x] = tiles::kLock;
+        std::vector<std::pair<int, int>> cells;
+        while (placed < count && pickCells(cells)) {
+            for (const auto& [x, row] : cells) {
+                if (placed < count) {
+                    place(x, row, placed++);
+                }
+            }
         }
-        if (placed > 0) {
-            design.targets.push_back({passmode::piecetypes::kLockMarker, 0});
+        return placed;
+    }
+
+    void build(Idea theme, bool introduction) {
+        switch (theme) {
+            case Idea::Blocks: {
+                const int most = introduction ? 1 : (progress < 0.2 ? 2 : 3);
+                placeBlocks(introduction ? 4 : scaled(5, 12), most);
+                break;
+            }
+            case Idea::Fruits:
+                placeFruits(introduction ? 2 : scaled(2, 5));
+                break;
+            case Idea::Locks:
+                placeLocks(introduction ? 4 : scaled(5, 14));
+                break;
+            case Idea::Cakes:
+            case Idea::Donuts:
+                placeCakes(theme == Idea::Cakes ? tiles::kCake : tiles::kDonut,
+                           theme == Idea::Cakes ? types::kCake : types::kDonut,
+                           introduction ? 2 : scaled(2, 5));
+                break;
+            case Idea::Bread:
+                placeMirrored(introduction ? 4 : scaled(4, 10), [this](int x, int row, int) {
+                    design.block[row][x] = tiles::kBreadOneLayer +
+                                           static_cast<std::uint32_t>(dice.below(3));
+                });
+                break;
+            case Idea::Spreading:
+                placeMirrored(introduction ? 1 : (progress < 0.5 ? 1 : 2),
+                              [this](int x, int row, int) {
+                                  design.block[row][x] = tiles::kQklBlocker;
+                              });
+                break;
+            case Idea::Sleeping:
+                design.stageType = 2;
+                placeMirrored(introduction ? 4 : scaled(4, 8), [this](int x, int row, int) {
+                    const int type = design.candyTypes[static_cast<std::size_t>(
+                        dice.below(static_cast<int>(design.candyTypes.size())))];
+                    design.candy[row][x] = kSleepTileFirst + static_cast<std::uint32_t>(type - 1);
+                });
+                break;
+            default:
+                // Candies, the power pieces, colours and the cell marks need nothing placed.
+                break;
         }
     }
 
-    void placeBlocks(std::uint32_t firstGid, std::uint32_t lastGid, int count) {
-        int placed = 0;
-        for (int x = 0, row = 0; placed < count && pickFreeCell(x, row); ++placed) {
+    void placeBlocks(int count, int mostLayers) {
+        const int placed = placeMirrored(count, [this, mostLayers](int x, int row, int) {
             design.block[row][x] =
-                firstGid +
-                static_cast<std::uint32_t>(dice.below(static_cast<int>(lastGid - firstGid) + 1));
+                tiles::kBlockOneLayer + static_cast<std::uint32_t>(dice.below(mostLayers));
+        });
+        if (placed > 0) {
+            design.targets.push_back({types::kBlockOneLayer, 0});
         }
-        if (placed > 0 && tiles::isCountedObstacle(firstGid)) {
-            design.targets.push_back({passmode::piecetypes::kBlockOneLayer, 0});
+    }
+
+    void placeLocks(int count) {
+        const int placed = placeMirrored(
+            count, [this](int x, int row, int) { design.ice[row][x] = tiles::kLock; });
+        if (placed > 0) {
+            design.targets.push_back({types::kLockMarker, 0});
+        }
+    }
+
+    void placeCakes(std::uint32_t gid, int type, int count) {
+        const int placed =
+            placeMirrored(count, [this, gid](int x, int row, int) { design.block[row][x] = gid; });
+        if (placed > 0) {
+            design.targets.push_back({type, placed});
         }
     }
 
@@ -189,49 +272,44 @@ private:
     void placeFruits(int count) {
         int placed[2] = {0, 0};
         int nextRow[2] = {topRow(2) + 1, topRow(6) + 1};
+        const int kinds = count >= 3 ? 2 : 1;
         for (int i = 0; i < count; ++i) {
-            int side = i % 2;
-            int x = side == 0 ? 2 : 6;
+            const int side = i % 2;
+            const int x = side == 0 ? 2 : 6;
             int& row = nextRow[side];
             while (row < bottomRow(x) && !onBoard(x, row)) {
                 ++row;
             }
-            if (row >= bottomRow(x)) {
-                break;
+            if (row >= bottomRow(x) - 1) {
+                continue;
             }
-            design.block[row++][x] = tiles::kFruitFirst + static_cast<std::uint32_t>(side);
-            ++placed[side];
+            const int kind = kinds == 1 ? 0 : side;
+            design.block[row++][x] = tiles::kFruitFirst + static_cast<std::uint32_t>(kind);
+            ++placed[kind];
         }
         for (int kind = 0; kind < 2; ++kind) {
             if (placed[kind] > 0) {
-                design.targets.push_back({passmode::piecetypes::kFirstFruit + kind, placed[kind]});
+                design.targets.push_back({types::kFirstFruit + kind, placed[kind]});
             }
         }
     }
 
-    void placeCakes(int count) {
-        int placed = 0;
-        for (int x = 0, row = 0; placed < count && pickFreeCell(x, row); ++placed) {
-            design.block[row][x] = placed % 2 == 0 ? tiles::kCake : tiles::kDonut;
-        }
-        int cakes = (placed + 1) / 2;
-        if (cakes > 0) {
-            design.targets.push_back({passmode::piecetypes::kCake, cakes});
-        }
-        if (placed / 2 > 0) {
-            design.targets.push_back({passmode::piecetypes::kDonut, placed / 2});
-        }
-    }
-
-    void addCandyTarget(int kinds) {
+    void addColourTargets(int kinds, bool introduction) {
+        const int colours = static_cast<int>(design.candyTypes.size());
+        const int beside = static_cast<int>(design.targets.size());
         for (int k = 0; k < kinds; ++k) {
-            int type = design.candyTypes[static_cast<std::size_t>(
-                (design.level + k * 2) % static_cast<int>(design.candyTypes.size()))];
-            design.targets.push_back({type, 12 + design.level / 5 + k * 4});
+            const int type = design.candyTypes[static_cast<std::size_t>(
+                (design.level + k * 2) % colours)];
+            int count = introduction ? 12 + k * 4 : scaled(14, 40) + k * 5;
+            // Beside other targets a colour asks for less.
+            count = beside > 0 ? count * 2 / 3 : count;
+            design.targets.push_back({type, count});
         }
     }
 
     Dice dice;
+    double progress;
+    bool hard = false;
     LevelDesign design;
 };
 

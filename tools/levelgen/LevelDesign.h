@@ -31,10 +31,10 @@ struct LevelDesign {
     int threeStar = 0;
 };
 
-// The provisional design of a level, the same on every run: a board shape, the producers and
-// bottoms every column needs, and the obstacles and targets of the level's theme (candies only
-// for the first ten levels, then locks, blocks, fruits, cakes, the spreading blocker and bread
-// in turn). Level 0 is the table's unused first row.
+// The design of a level, the same on every run: a board shape, the producers and bottoms
+// every column needs (split, dry and exit columns where the level's ideas want them), the
+// obstacles and targets of its ideas (LevelIdeas.h), colour targets, and first moves and star
+// scores that balancing replaces (LevelBalance.h). Level 0 is the table's unused first row.
 LevelDesign designLevel(int level);
 
 }  // namespace levelgen

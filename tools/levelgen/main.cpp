@@ -1,12 +1,14 @@
-// jellyrun-levelgen <folder>: writes the provisional level content under <folder>/share:
-// the level table stage.xml (rows 0 to 200) and the maps map/m1.tmx ... map/m200.tmx with
-// their tileset map/board.tsx.
+// jellyrun-levelgen <folder> [balance file]: writes the level content under <folder>/share: the
+// level table stage.xml (rows 0 to 200) and the maps map/m1.tmx ... map/m200.tmx with their
+// tileset map/board.tsx; moves and star scores come from the balance file (by default the
+// source tree's tools/levelgen/balance.txt).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/LevelBalance.h"
 #include "tools/levelgen/LevelDesign.h"
 #include "tools/levelgen/LevelFiles.h"
 
@@ -27,10 +29,12 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: jellyrun-levelgen <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: jellyrun-levelgen <folder> [balance file]\n");
         return 2;
     }
+    const levelgen::BalanceTable balance =
+        levelgen::readBalance(argc == 3 ? argv[2] : JELLYRUN_BALANCE_FILE);
     std::filesystem::path share = std::filesystem::path(argv[1]) / "share";
     std::error_code error;
     std::filesystem::create_directories(share / "map", error);
@@ -42,7 +46,7 @@ int main(int argc, char** argv) {
     std::vector<levelgen::LevelDesign> designs;
     bool written = writeFile(share / "map" / "board.tsx", levelgen::tilesetText());
     for (int level = 0; level <= kLastLevel; ++level) {
-        designs.push_back(levelgen::designLevel(level));
+        designs.push_back(levelgen::balanced(levelgen::designLevel(level), balance));
         if (level > 0) {
             written = written && writeFile(share / "map" / ("m" + std::to_string(level) + ".tmx"),
                                            levelgen::mapText(designs.back()));

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "harness/HeadlessGame.h"
+#include "harness/SceneDriver.h"
+#include "tools/levelbot/BotRandom.h"
+#include "tools/levelbot/LevelBot.h"
+#include "tools/levelbot/LevelStats.h"
+#include "tools/levelbot/ReportPicture.h"
+#include "tools/levelbot/WorkerPool.h"
+
+// The balancing bot over the shipped levels, a few plays each: the plays end as the level scene
+// decides, skipping from event to event ends them as stepping every frame does, and the same
+// requests give the same plays in any number of worker processes.
+namespace {
+
+using levelbot::Ending;
+using levelbot::PlayerKind;
+using levelbot::PlayRequest;
+using levelbot::PlayResult;
+
+PlayRequest request(int level, PlayerKind player, int play) {
+    PlayRequest made;
+    made.level = level;
+    made.player = player;
+    made.play = play;
+    made.runSeed = 7;
+    return made;
+}
+
+bool samePlay(const PlayResult& a, const PlayResult& b) {
+    return a.level == b.level && a.player == b.player && a.ending == b.ending &&
+           a.score == b.score && a.movesUsed == b.movesUsed && a.movesLeft == b.movesLeft &&
+           a.reshuffles == b.reshuffles && a.unmetTarget == b.unmetTarget;
+}
+
+class LevelBotTest : public ::testing::Test {
+protected:
+    // One play in this process, with a game of its own.
+    PlayResult playHere(const PlayRequest& made) {
+        harness::SceneDriver driver;
+        harness::HeadlessGame game(harness::HeadlessGame::Options{JELLYRUN_RESOURCE_DIR, 1});
+        EXPECT_TRUE(game.isReady() && game.launch());
+        levelbot::BotRandom random;
+        levelbot::LevelBot bot(driver, random);
+        return bot.play(made);
+    }
+};
+
+TEST_F(LevelBotTest, BothPlayersWinTheFirstLevelWithinItsMoves) {
+    for (PlayerKind player : {PlayerKind::Greedy, PlayerKind::Search}) {
+        for (int play = 0; play < 2; ++play) {
+            SCOPED_TRACE(levelbot::playerName(player));
+            const PlayResult result = playHere(request(1, player, play));
+            EXPECT_EQ(result.ending, Ending::Won);
+            EXPECT_GT(result.moves, 0);
+            EXPECT_GT(result.movesUsed, 0);
+            EXPECT_EQ(result.movesLeft, result.moves - result.movesUsed);
+            // Every tap clears at least a pair, worth 120.
+            EXPECT_GE(result.score, 120 * result.movesUsed);
+            EXPECT_EQ(result.unmetTarget, 0);
+        }
+    }
+}
+
+TEST_F(LevelBotTest, SkippingFromEventToEventPlaysAsEveryFrameDoes) {
+    for (int level : {1, 24}) {
+        SCOPED_TRACE(level);
+        PlayRequest made = request(level, PlayerKind::Greedy, 3);
+        const PlayResult skipped = playHere(made);
+        made.frameByFrame = true;
+        const PlayResult framed = playHere(made);
+        EXPECT_TRUE(samePlay(skipped, framed))
+            << "skipping: score " << skipped.score << ", taps " << skipped.movesUsed
+            << "; frame by frame: score " << framed.score << ", taps " << framed.movesUsed;
+        EXPECT_LT(skipped.steps * 4, framed.steps);
+    }
+}
+
+TEST_F(LevelBotTest, WorkerProcessesPlayWhatOneProcessPlays) {
+    std::vector<PlayRequest> requests;
+    for (int play = 0; play < 3; ++play) {
+        requests.push_back(request(2, PlayerKind::Greedy, play));
+        requests.push_back(request(21, PlayerKind::Search, play));
+    }
+    levelbot::PoolOptions options;
+    options.resources = JELLYRUN_RESOURCE_DIR;
+    options.workers = 1;
+    const std::vector<PlayResult> alone = levelbot::runPlays(requests, options);
+    options.workers = 3;
+    const std::vector<PlayResult> shared = levelbot::runPlays(requests, options);
+    ASSERT_EQ(alone.size(), requests.size());
+    ASSERT_EQ(shared.size(), requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(alone[i].ending, Ending::NotPlayed);
+        EXPECT_NE(alone[i].ending, Ending::Stalled);
+        EXPECT_TRUE(samePlay(alone[i], shared[i]));
+    }
+    EXPECT_FALSE(samePlay(alone[0], alone[2])) << "each play has its own candies";
+}
+
+// Plays of one level for the star scores: search wins scoring 1000, 2000, … and greedy wins.
+std::vector<PlayResult> playsScoring(const std::vector<int>& searchScores,
+                                     const std::vector<int>& greedyScores) {
+    std::vector<PlayResult> plays;
+    for (int score : searchScores) {
+        PlayResult play;
+        play.player = static_cast<std::int8_t>(PlayerKind::Search);
+        play.ending = score > 0 ? Ending::Won : Ending::OutOfMoves;
+        play.score = score;
+        plays.push_back(play);
+    }
+    for (int score : greedyScores) {
+        PlayResult play;
+        play.player = static_cast<std::int8_t>(PlayerKind::Greedy);
+        play.ending = Ending::Won;
+        play.score = score;
+        plays.push_back(play);
+    }
+    return plays;
+}
+
+TEST(LevelBotStars, OneStarForEveryWinThreeForAboutOnePlayInTen) {
+    std::vector<int> search;
+    for (int i = 1; i <= 20; ++i) {
+        search.push_back(i * 1000 + 5);
+    }
+    const levelbot::StarScores stars =
+        levelbot::starScoresFrom(playsScoring(search, {734}), levelbot::StarScores{});
+    EXPECT_LE(stars.one, 734) << "the greedy player's lowest win still earns a star";
+    EXPECT_LT(stars.one, stars.two);
+    EXPECT_LT(stars.two, stars.three);
+    int reachingThree = 0;
+    for (int score : search) {
+        reachingThree += score >= stars.three ? 1 : 0;
+    }
+    EXPECT_GE(reachingThree, 1);
+    EXPECT_LE(reachingThree, 3);
+}
+
+TEST(LevelBotStars, FewWinsStillGetThreeStarsFromTheBestWinAndNoWinsKeepTheTable) {
+    const levelbot::StarScores rare = levelbot::starScoresFrom(
+        playsScoring({0, 0, 0, 0, 0, 0, 0, 0, 0, 5000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}),
+        levelbot::StarScores{});
+    EXPECT_EQ(rare.three, 5000);
+    EXPECT_LT(rare.two, rare.three);
+    EXPECT_LE(rare.one, 5000);
+    const levelbot::StarScores kept =
+        levelbot::starScoresFrom(playsScoring({0, 0, 0}, {}), levelbot::StarScores{10, 20, 30});
+    EXPECT_EQ(kept.one, 10);
+    EXPECT_EQ(kept.three, 30);
+}
+
+TEST(LevelBotGoals, NeighboursInTheHardestTenthAndShortWinsAreFound) {
+    // Twenty levels: both players win 90 % of the plays, of levels 3, 4 and 5 only 5 %, 0 and 40 %.
+    std::vector<PlayResult> plays;
+    for (int level = 1; level <= 20; ++level) {
+        const int wins = level == 3 ? 1 : level == 4 ? 0 : level == 5 ? 8 : 18;
+        for (int play = 0; play < 20; ++play) {
+            for (PlayerKind player : {PlayerKind::Greedy, PlayerKind::Search}) {
+                PlayResult result;
+                result.level = static_cast<std::int16_t>(level);
+                result.player = static_cast<std::int8_t>(player);
+                result.ending = play < wins ? Ending::Won : Ending::OutOfMoves;
+                result.movesLeft = static_cast<std::int16_t>(level == 10 ? 9 : 2);
+                plays.push_back(result);
+            }
+        }
+    }
+    const std::vector<levelbot::LevelSummary> levels =
+        levelbot::summarise(plays, std::vector<levelbot::StarScores>(21), 20);
+    ASSERT_EQ(levels.size(), 20u);
+    EXPECT_TRUE(levels[2].hardestTenth);
+    EXPECT_TRUE(levels[3].hardestTenth);
+    const std::vector<levelbot::GoalCheck> goals = levelbot::checkGoals(levels);
+    ASSERT_EQ(goals.size(), 4u);
+    EXPECT_EQ(goals[0].failing, std::vector<int>{4}) << "5 % is just enough";
+    EXPECT_EQ(goals[1].failing, (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(goals[2].failing, std::vector<int>{4});
+    EXPECT_EQ(goals[3].failing, (std::vector<int>{4, 10})) << "no win, or 9 moves left";
+}
+
+TEST(LevelBotPicture, IsAPngWideEnoughForEveryLevel) {
+    std::vector<levelbot::LevelSummary> levels(200);
+    for (int i = 0; i < 200; ++i) {
+        levels[static_cast<std::size_t>(i)].level = i + 1;
+        levels[static_cast<std::size_t>(i)].players[1].plays = 10;
+        levels[static_cast<std::size_t>(i)].players[1].winRate = i / 200.0;
+        levels[static_cast<std::size_t>(i)].players[1].stars = {2, 3, 4, 1};
+    }
+    const std::string path = testing::TempDir() + "levels.png";
+    ASSERT_TRUE(levelbot::writeReportPicture(path, levels));
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    in.read(reinterpret_cast<char*>(head.data()), 24);
+    ASSERT_EQ(head[1], 'P');
+    const int width = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+    EXPECT_GE(width, 200 * 5);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
