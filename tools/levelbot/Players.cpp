@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "passmode/CandyTypes.h"
+#include "passmode/LevelBoardBlast.h"
 #include "tools/levelbot/BoardModel.h"
 #include "tools/levelbot/BotRandom.h"
 
@@ -39,8 +40,7 @@ Needs needsOf(const passmode::LevelBoard& board) {
         needs.blocks = needs.blocks ||
                        (type >= passmode::kBlockOneLayer && type <= passmode::kBlockThreeLayers);
         needs.cakes = needs.cakes || type == passmode::kCake || type == passmode::kDonut;
-        needs.fruits =
-            needs.fruits || (type >= passmode::kFruitFirst && type <= passmode::kFruitLast);
+        needs.fruits = needs.fruits || passmode::isFruitType(type);
     }
     return needs;
 }
@@ -143,9 +143,10 @@ struct Trial {
 // The board after tapping the group and letting it come to rest, and its value.
 Trial tryGroup(const passmode::LevelBoard& board, const Group& group) {
     Trial trial{passmode::cellCode(group.x, group.y), 0, copyBoard(board)};
-    const passmode::TapOutcome outcome = trial.after.tap(group.x, group.y, nullptr);
+    passmode::LevelBoardBlaster blaster(trial.after);
+    const passmode::TapOutcome outcome = trial.after.tap(group.x, group.y, &blaster);
     settleBoard(trial.after);
-    trial.value = boardValue(trial.after, outcome.groupScore);
+    trial.value = boardValue(trial.after, outcome.groupScore + blaster.getOutcome().score());
     return trial;
 }
 

@@ -9,6 +9,10 @@
 #include <cstdio>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "harness/HeadlessGame.h"
 #include "harness/SceneDriver.h"
 #include "tools/levelbot/BotRandom.h"
@@ -80,7 +84,12 @@ std::vector<PlayResult> runPlays(const std::vector<PlayRequest>& requests,
         for (int w = 0; w < options.workers; ++w) {
             const pid_t pid = fork();
             if (pid == 0) {
-                _exit(work(requests, options, *shared, results) ? 0 : 1);
+                const bool worked = work(requests, options, *shared, results);
+#if defined(__SANITIZE_ADDRESS__)
+                // A worker leaves without the exit handlers, so it checks for leaks itself.
+                __lsan_do_leak_check();
+#endif
+                _exit(worked ? 0 : 1);
             }
             if (pid < 0) {
                 std::perror("jellyrun-levelbot: fork");

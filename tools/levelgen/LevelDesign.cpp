@@ -29,8 +29,8 @@ private:
 };
 
 // The obstacle ideas a level can be built around, once known.
-constexpr Idea kThemes[] = {Idea::Blocks, Idea::Fruits,    Idea::Locks,    Idea::Cakes,
-                            Idea::Donuts, Idea::Bread,     Idea::Spreading, Idea::Sleeping,
+constexpr Idea kThemes[] = {Idea::Blocks,   Idea::Fruits,    Idea::Locks,     Idea::Cakes,
+                            Idea::Donuts,   Idea::Bread,     Idea::Spreading, Idea::Sleeping,
                             Idea::Segments, Idea::DryColumns};
 
 class Designer {
@@ -44,7 +44,7 @@ public:
         const int level = design.level;
         Idea introduced = Idea::Candies;
         const bool introduction = introducedIn(level, introduced);
-        cutShape(design, level <= 5 ? 0
+        cutShape(design, level <= 5     ? 0
                          : introduction ? dice.below(kGentleShapes)
                                         : dice.below(shapeCount()));
         chooseColours(introduction ? introduced : Idea::Candies);
@@ -56,8 +56,8 @@ public:
         }
         const bool onlyCandies = design.targets.empty();
         addColourTargets(onlyCandies && level > 1 ? 2 : 1, introduction);
-        design.moves = std::min(45, 16 + static_cast<int>(design.targets.size()) * 4 +
-                                        static_cast<int>(progress * 8));
+        design.moves = std::min(
+            45, 16 + static_cast<int>(design.targets.size()) * 4 + static_cast<int>(progress * 8));
         design.oneStar = design.moves * 300;
         design.twoStar = design.oneStar * 2;
         design.threeStar = design.oneStar * 3;
@@ -86,7 +86,8 @@ private:
         if (known.empty() || dice.chance(10)) {
             return themes;
         }
-        themes.push_back(known[static_cast<std::size_t>(dice.below(static_cast<int>(known.size())))]);
+        themes.push_back(
+            known[static_cast<std::size_t>(dice.below(static_cast<int>(known.size())))]);
         // From the second quarter on, often a second idea beside the first.
         if (design.level > 50 && dice.chance(55)) {
             const Idea second =
@@ -145,7 +146,10 @@ private:
             const bool dryColumn = dry && (x == 1 || x == 7);
             design.start[topRow(x)][x] = dryColumn ? tiles::kTop : tiles::kProducer;
             const bool exit = exits && isFruitColumn(x);
-            design.start[bottomRow(x)][x] = exit ? tiles::kExit : tiles::kBottom;
+            // A column of one cell has only its producer: it is its own lowest cell.
+            if (bottomRow(x) != topRow(x)) {
+                design.start[bottomRow(x)][x] = exit ? tiles::kExit : tiles::kBottom;
+            }
             if (split && !exit && onBoard(x, 3) && onBoard(x, 4) && topRow(x) < 3 &&
                 bottomRow(x) > 4) {
                 design.start[3][x] = tiles::kBottom;
@@ -159,8 +163,7 @@ private:
     bool isFree(int x, int row) const {
         const bool exitColumn = design.start[bottomRow(x)][x] == tiles::kExit;
         return onBoard(x, row) && !exitColumn && design.block[row][x] == 0 &&
-               design.ice[row][x] == 0 && design.candy[row][x] == 0 &&
-               design.start[row][x] == 0;
+               design.ice[row][x] == 0 && design.candy[row][x] == 0 && design.start[row][x] == 0;
     }
 
     // A free board cell of the middle rows, and its mirror image when that is free too; false
@@ -218,15 +221,14 @@ private:
                 break;
             case Idea::Bread:
                 placeMirrored(introduction ? 4 : scaled(4, 10), [this](int x, int row, int) {
-                    design.block[row][x] = tiles::kBreadOneLayer +
-                                           static_cast<std::uint32_t>(dice.below(3));
+                    design.block[row][x] =
+                        tiles::kBreadOneLayer + static_cast<std::uint32_t>(dice.below(3));
                 });
                 break;
             case Idea::Spreading:
-                placeMirrored(introduction ? 1 : (progress < 0.5 ? 1 : 2),
-                              [this](int x, int row, int) {
-                                  design.block[row][x] = tiles::kQklBlocker;
-                              });
+                placeMirrored(
+                    introduction ? 1 : (progress < 0.5 ? 1 : 2),
+                    [this](int x, int row, int) { design.block[row][x] = tiles::kQklBlocker; });
                 break;
             case Idea::Sleeping:
                 design.stageType = 2;
@@ -298,8 +300,8 @@ private:
         const int colours = static_cast<int>(design.candyTypes.size());
         const int beside = static_cast<int>(design.targets.size());
         for (int k = 0; k < kinds; ++k) {
-            const int type = design.candyTypes[static_cast<std::size_t>(
-                (design.level + k * 2) % colours)];
+            const int type =
+                design.candyTypes[static_cast<std::size_t>((design.level + k * 2) % colours)];
             int count = introduction ? 12 + k * 4 : scaled(14, 40) + k * 5;
             // Beside other targets a colour asks for less.
             count = beside > 0 ? count * 2 / 3 : count;
