@@ -35,8 +35,10 @@ void playMedianLevel(benchmark::State& state, levelbot::PlayerKind player, bool 
         steps += result.steps;
         ++request.play;
     }
-    state.counters["taps"] = benchmark::Counter(static_cast<double>(taps), benchmark::Counter::kAvgIterations);
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+    state.counters["taps"] =
+        benchmark::Counter(static_cast<double>(taps), benchmark::Counter::kAvgIterations);
+    state.counters["steps"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
 }
 
 void BM_MedianLevelGreedyPlay(benchmark::State& state) {

@@ -194,8 +194,7 @@ void updateBalance(const Settings& settings, const std::vector<levelbot::PlayRes
         levelgen::LevelBalance& entry = balance[level.level];
         if (settings.measure) {
             entry.moves = levelbot::tunedMoves(level.level, level.players[0], level.players[1],
-                                               levelgen::intendedWinRate(level.level),
-                                               level.moves);
+                                               levelgen::intendedWinRate(level.level), level.moves);
             continue;
         }
         std::vector<levelbot::PlayResult> plays;

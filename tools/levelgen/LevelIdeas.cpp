@@ -13,12 +13,10 @@ struct Introduction {
 
 // Levels 1 to 21 follow the tutorial's tips; the rest come every five levels or so.
 constexpr Introduction kIntroductions[] = {
-    {Idea::Candies, 1},       {Idea::ThunderPiece, 2}, {Idea::BombPiece, 3},
-    {Idea::ColourPiece, 4},   {Idea::Blocks, 6},       {Idea::Fruits, 9},
-    {Idea::FiveColours, 14},  {Idea::Locks, 21},       {Idea::Cakes, 26},
-    {Idea::Donuts, 31},       {Idea::Bread, 36},       {Idea::Spreading, 42},
-    {Idea::Sleeping, 47},     {Idea::Segments, 52},    {Idea::DryColumns, 57},
-    {Idea::SixColours, 76},
+    {Idea::Candies, 1},   {Idea::ThunderPiece, 2}, {Idea::BombPiece, 3},    {Idea::ColourPiece, 4},
+    {Idea::Blocks, 6},    {Idea::Fruits, 9},       {Idea::FiveColours, 14}, {Idea::Locks, 21},
+    {Idea::Cakes, 26},    {Idea::Donuts, 31},      {Idea::Bread, 36},       {Idea::Spreading, 42},
+    {Idea::Sleeping, 47}, {Idea::Segments, 52},    {Idea::DryColumns, 57},  {Idea::SixColours, 76},
 };
 
 constexpr int kFirstLevels = 5;

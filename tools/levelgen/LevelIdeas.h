@@ -7,22 +7,22 @@
 namespace levelgen {
 
 enum class Idea {
-    Candies,        // groups and a colour target
-    ThunderPiece,   // a group of five or more
-    BombPiece,      // eight or more
-    ColourPiece,    // ten or more
-    Blocks,         // layered blocks, counted by their target
-    Fruits,         // fruits brought down to exits
-    Locks,          // locked candies
-    FiveColours,    // a fifth candy colour
-    Cakes,          // cakes beside groups
-    Donuts,         // donuts
-    Bread,          // bread blocks in the way
-    Spreading,      // the blocker that takes a candy after each move
-    Sleeping,       // sleeping candies, and arrivals asleep
-    Segments,       // columns split in two, each with its own producer
-    DryColumns,     // columns without a producer, filled by slides
-    SixColours,     // a sixth candy colour
+    Candies,       // groups and a colour target
+    ThunderPiece,  // a group of five or more
+    BombPiece,     // eight or more
+    ColourPiece,   // ten or more
+    Blocks,        // layered blocks, counted by their target
+    Fruits,        // fruits brought down to exits
+    Locks,         // locked candies
+    FiveColours,   // a fifth candy colour
+    Cakes,         // cakes beside groups
+    Donuts,        // donuts
+    Bread,         // bread blocks in the way
+    Spreading,     // the blocker that takes a candy after each move
+    Sleeping,      // sleeping candies, and arrivals asleep
+    Segments,      // columns split in two, each with its own producer
+    DryColumns,    // columns without a producer, filled by slides
+    SixColours,    // a sixth candy colour
 };
 
 // The level an idea is first met in.
