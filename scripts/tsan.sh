@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ThreadSanitizer over the code that runs on more than one thread: the HTTP client with its
 # worker, the start-up's pictures decoded ahead on helpers, the engine handed between threads,
-# the log written from many threads, and jellyrun's start in a window (the game launched on a
+# the log written from many threads, the sound mixed on SDL's device thread (its disk driver), and
+# jellyrun's start in a window (the game launched on a
 # helper thread while the window opens, the sound opened on another), twice, so the second start
 # decodes the first one's pictures ahead. Builds build-tsan; fails on any report.
 #     scripts/tsan.sh
@@ -13,7 +14,7 @@ cmake --build build-tsan --target engine_tests game_tests jellyrun assets
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/scripts/tsan.supp"
 
 build-tsan/tests/engine_tests \
-    --gtest_filter='HttpClientTest.*:TextureCacheTest.*:EngineThreadTest.*:LogTest.*'
+    --gtest_filter='HttpClientTest.*:TextureCacheTest.*:EngineThreadTest.*:LogTest.*:SdlAudioTest.*'
 build-tsan/tests/game_tests --gtest_filter='AppDelegateTest.*'
 
 data=$(mktemp -d /tmp/jellyrun-tsan-XXXXXX)

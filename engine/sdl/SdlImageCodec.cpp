@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/image/RgbaPngReader.h"
 #include "engine/render/Image.h"
 
 namespace engine::sdl {
@@ -74,11 +75,12 @@ bool decodeInto(png_structp png, png_infop info, Source& source, std::vector<std
         rows[y] = pixels.data() + static_cast<std::size_t>(width) * 4 * y;
     }
     png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
+    // What follows the rows (notes, the end chunk) is left unread, as SDL2_image left it.
     return true;
 }
 
-bool decode(const std::uint8_t* data, std::size_t size, Image& out) {
+// Every kind of PNG file, and the reason one cannot be read.
+bool decodeWithLibpng(const std::uint8_t* data, std::size_t size, Image& out) {
     if (size < kSignatureSize || png_sig_cmp(data, 0, kSignatureSize) != 0) {
         logError("SdlImageCodec: decoding failed: not a PNG picture");
         return false;
@@ -105,6 +107,18 @@ bool decode(const std::uint8_t* data, std::size_t size, Image& out) {
     }
     out = Image(static_cast<int>(width), static_cast<int>(height), std::move(pixels));
     return true;
+}
+
+// The game's own kind of picture the fast way, every other kind (and a fault) through libpng.
+bool decode(const std::uint8_t* data, std::size_t size, Image& out) {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    if (readRgbaPng(data, size, width, height, pixels)) {
+        out = Image(width, height, std::move(pixels));
+        return true;
+    }
+    return decodeWithLibpng(data, size, out);
 }
 
 }  // namespace
