@@ -2,9 +2,8 @@
 # ThreadSanitizer over the code that runs on more than one thread: the HTTP client with its
 # worker, the start-up's pictures decoded ahead on helpers, the engine handed between threads,
 # the log written from many threads, the sound mixed on SDL's device thread (its disk driver), and
-# jellyrun's start in a window (the game launched on a
-# helper thread while the window opens, the sound opened on another), twice, so the second start
-# decodes the first one's pictures ahead. Builds build-tsan; fails on any report.
+# jellyrun's start in a window (the game launched on a helper thread while the window opens, the
+# sound opened on another), twice, so the second start decodes the first one's pictures ahead. Builds build-tsan; fails on any report.
 #     scripts/tsan.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
