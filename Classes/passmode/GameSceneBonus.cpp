@@ -247,6 +247,7 @@ void GameScene::onChangeType(Candy* piece) {
     if (piece->isNormalType()) {
         board.setPieceType(piece->getX(), piece->getY(), kBombPiece, kStatePlain);
         piece->setType(kBombPiece, kStatePlain);
+        updatePowerHint();
     }
 }
 

@@ -149,7 +149,8 @@ bool GameScene::applyPowerUp(int x, int y) {
     if (used.pieceType == 0) {
         clearResult(0);
     } else {
-        // The new piece may have changed which groups can be played.
+        // The new piece splits its group: the hints follow, and the search for a move.
+        updatePowerHint();
         findSolutionRetry();
     }
     return true;

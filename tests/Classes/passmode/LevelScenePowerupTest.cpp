@@ -170,6 +170,22 @@ TEST_F(LevelScenePowerupTest, EachPowerPieceUpTurnsAPlainCandyIntoItsPiece) {
     }
 }
 
+TEST_F(LevelScenePowerupTest, APowerPieceMadeInAGroupOfFiveTakesItsHintsAway) {
+    std::vector<Cell> five;
+    for (int x = 0; x < 5; ++x) {
+        five.push_back({x, 4, '1'});
+    }
+    GameScene* scene = playOpenLevel(five);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->candyAt(2, 4)->getPowerHintIcon(), nullptr) << "a group of five shows one";
+    press(kBomb);
+    tapCell(2, 4);
+    ASSERT_EQ(scene->candyAt(2, 4)->getType(), passmode::kBombPiece);
+    for (int x = 0; x < 5; ++x) {
+        EXPECT_EQ(scene->candyAt(x, 4)->getPowerHintIcon(), nullptr) << x;
+    }
+}
+
 TEST_F(LevelScenePowerupTest, PuttingAPowerUpAwayOrArmingAnotherKeepsEveryStock) {
     GameScene* scene = playOpenLevel({{6, 6, '2'}});
     ASSERT_NE(scene, nullptr);
