@@ -10,6 +10,7 @@
 #include "engine/labels/Label.h"
 #include "engine/widgets/ProgressTimer.h"
 #include "harness/LevelRun.h"
+#include "passmode/AddHeartLayer.h"
 #include "passmode/GameScene.h"
 #include "passmode/LevelDetailLayer.h"
 #include "passmode/LevelItem.h"
@@ -74,6 +75,36 @@ TEST_F(LevelFromMapTest, TheDetailDialogsPlayLeadsToTheLevelAndItsFirstMoveSettl
                                           formatted("%d", targets[k]->required));
     }
     EXPECT_EQ(record()->getLifeCount(), lives - 1) << "level 1 is the highest opened level";
+}
+
+TEST_F(LevelFromMapTest, ALifeBoughtAtTheZeroLivesTapIsTheOneTheLevelsFirstMoveSpends) {
+    record()->setMaxLevel(5);
+    record()->setLifeCount(0);
+    record()->setCoinsCount(7);
+    ASSERT_NE(openMap(), nullptr);
+    tapButton(4);
+    passmode::AddHeartLayer* lives = dialogOnTheMap<passmode::AddHeartLayer>();
+    ASSERT_NE(lives, nullptr) << "no life: the add-lives dialog instead of the level";
+    tapOn(findNamed(lives, "oneLife"));
+    driver.stepFrames(1);
+    EXPECT_EQ(record()->getLifeCount(), 1);
+    EXPECT_EQ(record()->getCoinsCount(), 2);
+    tapOn(findNamed(lives, "close"));
+    driver.stepFrames(1);
+
+    tapButton(4);
+    ASSERT_NE(detail(), nullptr);
+    tapOn(findNamed(detail(), "play"));
+    driver.stepFrames(2);
+    GameScene* level = harness::runningLevel();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(harness::waitForLevelPlay(driver));
+    EXPECT_EQ(findNamedAs<engine::Label>(level, "lbCoins")->getString(), "2")
+        << "the level shows the balance the purchase left";
+    const int cell = harness::largestLevelGroupCell();
+    ASSERT_GE(cell, 0);
+    harness::tapLevelCell(driver, cell % 9, cell / 9);
+    EXPECT_EQ(record()->getLifeCount(), 0) << "the bought life pays for the newest level";
 }
 
 }  // namespace

@@ -93,14 +93,18 @@ protected:
 
     static float pageOffset() { return map()->getScrollView()->getContentOffset().x; }
 
-    // The detail dialog the map shows, or null.
-    static passmode::LevelDetailLayer* detail() {
+    // The first dialog of that kind the map shows, or null.
+    template <typename Dialog>
+    static Dialog* dialogOnTheMap() {
         for (engine::Node* child : map()->getChildren()) {
-            if (auto* dialog = dynamic_cast<passmode::LevelDetailLayer*>(child)) {
+            if (auto* dialog = dynamic_cast<Dialog*>(child)) {
                 return dialog;
             }
         }
         return nullptr;
+    }
+    static passmode::LevelDetailLayer* detail() {
+        return dialogOnTheMap<passmode::LevelDetailLayer>();
     }
 
     std::vector<std::string> toasts() { return toastsUnder(runningScene()); }

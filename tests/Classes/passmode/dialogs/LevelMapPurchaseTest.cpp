@@ -9,16 +9,6 @@ namespace {
 
 class LevelMapPurchaseTest : public LevelMapTest {
 protected:
-    template <typename Dialog>
-    Dialog* dialogOnTheMap() {
-        for (engine::Node* child : map()->getChildren()) {
-            if (auto* dialog = dynamic_cast<Dialog*>(child)) {
-                return dialog;
-            }
-        }
-        return nullptr;
-    }
-
     void press(engine::Node* root, const char* name) {
         ASSERT_NE(root, nullptr) << name;
         tapOn(findNamed(root, name));
