@@ -354,6 +354,7 @@ void GameScene::startPlay() {
     findSolutionRetry();
     inputEnabled = true;
     updatePowerHint();
+    showGuide();
 }
 
 void GameScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {

@@ -28,6 +28,7 @@ class Touch;
 namespace passmode {
 
 class Candy;
+class GuideLayer;
 struct LevelItem;
 
 // The scene in which one level is played: the shaped 9 × 9 board read from the level's map, the
@@ -47,6 +48,7 @@ public:
     static constexpr int kScoreZOrder = 60;
     static constexpr int kBannerZOrder = 70;
     static constexpr int kAdStripZOrder = 1000;
+    static constexpr int kGuideZOrder = 1000;
     static constexpr int kBorderZOrder = -5;
     static constexpr int kArrowZOrder = 5;
     // Action tags of a piece's vertical fall and diagonal slide.
@@ -172,6 +174,11 @@ public:
     void updateTargetShow();
     void showStepHint();
 
+    // The tutorial of a guided level: on screen while a step waits for the player (power-ups
+    // cost nothing then).
+    bool isGuideShown() const;
+    GuideLayer* getGuideLayer() const { return guideLayer; }
+
     // What a test or tool looks at.
     const LevelBoard& getBoard() const { return board; }
     Candy* candyAt(int x, int y) const { return candyGrid[cellCode(x, y)]; }
@@ -213,6 +220,11 @@ private:
     void showIntroBanner();
     void startPlay();
     void openPauseDialog();
+    // The tutorial: made when play starts, out of sight while a move runs, on to its next step
+    // (or gone once it has ended) when the board has settled.
+    void showGuide();
+    void hideGuide();
+    void advanceGuide();
 
     // The power-up bar.
     void showPowerUpLocks();
@@ -303,6 +315,7 @@ private:
     engine::Node* scoreLayer = nullptr;
     engine::Node* bannerLayer = nullptr;
     engine::ProgressTimer* progressBar = nullptr;
+    GuideLayer* guideLayer = nullptr;
     engine::Vec2 boardHome;
     // Owned by the event dispatcher from onEnter to onExit.
     engine::EventListenerTouchOneByOne* touchListener = nullptr;

@@ -40,6 +40,7 @@ const char* boolText(bool value) {
 }  // namespace
 
 void GameScene::removeStep() {
+    hideGuide();
     if (movesLeft < 1) {
         return;
     }

@@ -143,6 +143,7 @@ void GameScene::onHintHide(engine::Node* node) {
     ++movesEnded;
     // The power hints and the guide's next step come first: they follow every move.
     updatePowerHint();
+    advanceGuide();
     if (finished) {
         return;
     }

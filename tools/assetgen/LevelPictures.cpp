@@ -170,12 +170,6 @@ Canvas powerUpLock() {
     return canvas;
 }
 
-Canvas guideBubble() {
-    Canvas canvas(points(150), points(75));
-    drawPanel(canvas, Rgba::hex(0x57b7f0), Rgba::hex(0xfff8ea), 26);
-    return canvas;
-}
-
 // The banner a level ends with: a deep panel the finish words sit on, warm for a won level,
 // cold for a lost one.
 Canvas finishBanner(bool won) {
@@ -236,7 +230,6 @@ std::vector<Picture> makeLevelPictures() {
          inUiSheet},
         {"passmode_images/bottom_bar.png", [](TextRenderer&) { return bottomBar(); }, inUiSheet},
         {"passmode_images/jiaobiao.png", [](TextRenderer&) { return bonusMarker(); }, inUiSheet},
-        {"passmode_images/bg_guide.png", [](TextRenderer&) { return guideBubble(); }, inUiSheet},
         {"images/bg_stage_pass.png", [](TextRenderer&) { return finishBanner(true); }, inUiSheet},
         {"images/bg_stage_fail.png", [](TextRenderer&) { return finishBanner(false); }, inUiSheet},
         {"passmode_images/powerup_badge.png", [](TextRenderer&) { return stockBadge(); },

@@ -44,8 +44,8 @@ bool writePicture(OutputTree& out, TextRenderer& text, const Picture& picture) {
 }
 
 std::vector<const std::vector<Picture>*> pictureLists() {
-    return {&widgetPictures(),      &textPictures(),  &backgroundPictures(),
-            &levelDialogPictures(), &levelPictures(), &levelMapPictures()};
+    return {&widgetPictures(), &textPictures(),     &backgroundPictures(), &levelDialogPictures(),
+            &levelPictures(),  &levelMapPictures(), &guidePictures()};
 }
 
 std::string uiSheetPath(const Language& language) {

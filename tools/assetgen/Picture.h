@@ -51,6 +51,8 @@ const std::vector<Picture>& levelDialogPictures();
 const std::vector<Picture>& levelPictures();
 // The level map's background, the light behind its highest opened level, the maps' tileset.
 const std::vector<Picture>& levelMapPictures();
+// The tutorial's hand, bubble and tip pictures.
+const std::vector<Picture>& guidePictures();
 // Every list above, in the order their pictures are made.
 std::vector<const std::vector<Picture>*> pictureLists();
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/passmode/LevelSceneTest.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Node.h"
+#include "passmode/GuideLayer.h"
+
+// A guided level as a player meets it: the level scene of LevelSceneTest with its tutorial over
+// the board, and what a test asks of the guide on screen.
+class GuideTest : public LevelSceneTest {
+protected:
+    static passmode::GuideLayer* guide() {
+        passmode::GameScene* scene = level_();
+        return scene != nullptr ? scene->getGuideLayer() : nullptr;
+    }
+
+    // Whether the guide is drawn: it and every parent visible.
+    static bool guideOnScreen() {
+        for (const engine::Node* node = guide(); node != nullptr; node = node->getParent()) {
+            if (!node->isVisible()) {
+                return false;
+            }
+        }
+        return guide() != nullptr;
+    }
+
+    static engine::Size window() { return engine::Director::getInstance().getWinSize(); }
+
+    // The tip number of the step on screen, or 0.
+    static int shownTip() {
+        passmode::GuideLayer* layer = guide();
+        return layer != nullptr && layer->getCurrentStep() ? layer->getCurrentStep()->tip : 0;
+    }
+
+    // Whether a window point lies in the current step's lit rectangle.
+    static bool isLit(const engine::Vec2& point) {
+        return guide() != nullptr && guide()->litRectangle().containsPoint(point);
+    }
+    static bool isLitCell(int x, int y) { return isLit(harness::levelCellPoint(x, y)); }
+};
