@@ -41,6 +41,7 @@ struct LaunchedGame {
         hooks.strongRandom = [this] { return static_cast<std::uint32_t>(candies()); };
         engine::platform::setHooks(hooks);
         launched = game.launch();
+        harness::skipGuides();
     }
 
     harness::SceneDriver driver;

@@ -7,6 +7,7 @@
 #include "passmode/Candy.h"
 #include "passmode/CandyTypes.h"
 #include "passmode/GameScene.h"
+#include "passmode/GuideTable.h"
 #include "passmode/LevelLayer.h"
 #include "passmode/PassGameData.h"
 
@@ -24,6 +25,10 @@ bool startLevel(SceneDriver& driver, int level) {
     engine::Director::getInstance().replaceScene(scene);
     driver.stepFrames(1);
     return runningLevel() != nullptr;
+}
+
+void skipGuides() {
+    passmode::PassGameData::getInstance()->setGuideLevel(passmode::kGuideLevels);
 }
 
 passmode::GameScene* runningLevel() {

@@ -19,6 +19,8 @@ namespace harness {
 // replaces the running scene by that level's scene; false (one error line) when it cannot be
 // played.
 bool startLevel(SceneDriver& driver, int level);
+// Levels started from now on show no tutorial, for players that do not follow its hand.
+void skipGuides();
 // The level layer of the running scene, or null.
 passmode::GameScene* runningLevel();
 // Steps frames until taps are taken (the intro banner has left); false after `limit` frames.

@@ -5,9 +5,10 @@
 # with pieces falling, at its win and fail banners and under the dialogs the level opens (the
 # win dialog with three stars, the fail dialog, the out-of-moves offer, the quit confirmation,
 # the shop), in its end-of-level bonus, of a later level's power-up bar with one power-up armed,
-# and on boards drawn for them a blast chain in flight and the no-match banner; and of the level
-# map (its first page and a middle page) and the level detail dialog. The level mode's pictures
-# come in English and Chinese (folders en/ and zh/).
+# and on boards drawn for them a blast chain in flight and the no-match banner, and of the
+# tutorial's first step over levels 1, 2 and 8; and of the level map (its first page and a middle
+# page) and the level detail dialog. The level mode's pictures come in English and Chinese
+# (folders en/ and zh/).
 # Each picture is drawn by the game's own software renderer, the same pixels the desktop window
 # shows, for a 2:3 phone (640 x 960) and a tall one (640 x 1280).
 #

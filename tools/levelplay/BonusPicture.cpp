@@ -20,7 +20,7 @@ constexpr unsigned kFramesAfterTheFirstBomb = 8;
 bool saveBonusPicture(harness::HeadlessGame& game, harness::SceneDriver& driver, int level,
                       const std::string& folder) {
     // The tutorial counts as done, so the player taps freely.
-    passmode::PassGameData::getInstance()->setGuideLevel(level);
+    harness::skipGuides();
     if (!harness::startLevel(driver, level) || !harness::waitForLevelPlay(driver) ||
         !harness::playIntoTheBonus(driver)) {
         std::fprintf(stderr, "jellyrun-levelplay: level %d reached no bonus\n", level);

@@ -2,8 +2,9 @@
 // renderer headless: at its intro banner, in play after a few moves, with pieces falling, and
 // under the dialogs that close it (win, fail, out of moves, quit, shop), then the level played
 // again into its end-of-level bonus, the power-up bar of a later level with the lollipop armed,
-// and boards of its own for a blast chain and the no-match banner, in English and in Chinese.
-// The candies come from a fixed seed, so every run draws the same.
+// boards of its own for a blast chain and the no-match banner, and the tutorial's first step
+// over levels 1, 2 and 8, in English and in Chinese. The candies come from a fixed seed, so every
+// run draws the same.
 //
 //     jellyrun-levelplay DIR [--window WxH] [--level N] [--resources DIR]
 
@@ -17,6 +18,7 @@
 #include "BoardPictures.h"
 #include "BonusPicture.h"
 #include "DialogPictures.h"
+#include "GuidePictures.h"
 #include "PictureFile.h"
 #include "PowerUpPictures.h"
 #include "engine/platform/Platform.h"
@@ -72,6 +74,7 @@ bool renderLanguage(const Settings& settings, const std::string& language) {
     if (!game.isReady() || !game.launch(engine::Size(settings.width, settings.height))) {
         return false;
     }
+    harness::skipGuides();
     if (!harness::startLevel(driver, settings.level)) {
         return false;
     }
@@ -96,7 +99,8 @@ bool renderLanguage(const Settings& settings, const std::string& language) {
     ok = saveDialogPictures(game, driver, folder) && ok;
     ok = saveBonusPicture(game, driver, settings.level, folder) && ok;
     ok = savePowerUpBarPicture(game, driver, folder) && ok;
-    return saveBoardPictures(game, driver, folder) && ok;
+    ok = saveBoardPictures(game, driver, folder) && ok;
+    return saveGuidePictures(game, driver, folder) && ok;
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ protected:
         hooks.wallClock = [this] { return clock; };
         hooks.strongRandom = [this] { return static_cast<std::uint32_t>(candies()); };
         engine::platform::setHooks(hooks);
+        // The first move is the largest group, wherever a tutorial would point.
+        harness::skipGuides();
     }
 
     std::mt19937 candies{5};

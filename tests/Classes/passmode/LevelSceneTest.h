@@ -46,6 +46,8 @@ protected:
         engine::platform::setHooks(hooks);
         record()->getLevelTable().clear();
         record()->setMaxLevel(1);
+        // The test's own boards are no tutorial; the guide's tests bring theirs back.
+        harness::skipGuides();
     }
 
     void TearDown() override {

@@ -14,6 +14,11 @@
 // the board, and what a test asks of the guide on screen.
 class GuideTest : public LevelSceneTest {
 protected:
+    void SetUp() override {
+        LevelSceneTest::SetUp();
+        record()->setGuideLevel(0);
+    }
+
     static passmode::GuideLayer* guide() {
         passmode::GameScene* scene = level_();
         return scene != nullptr ? scene->getGuideLayer() : nullptr;
