@@ -174,8 +174,8 @@ public:
     void updateTargetShow();
     void showStepHint();
 
-    // The tutorial of a guided level: on screen while a step waits for the player (power-ups
-    // cost nothing then).
+    // The tutorial of a guided level: on while a step waits for the player or its last touch
+    // goes through (power-ups cost nothing then).
     bool isGuideShown() const;
     GuideLayer* getGuideLayer() const { return guideLayer; }
 

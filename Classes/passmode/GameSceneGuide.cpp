@@ -41,7 +41,7 @@ void GameScene::advanceGuide() {
 }
 
 bool GameScene::isGuideShown() const {
-    return guideLayer != nullptr && guideLayer->isShown();
+    return guideLayer != nullptr && guideLayer->isGuiding();
 }
 
 }  // namespace passmode

@@ -139,8 +139,10 @@ bool GameScene::applyPowerUp(int x, int y) {
         board.setPieceType(x, y, used.pieceType, kStatePlain);
         piece->setType(used.pieceType, kStatePlain);
     }
-    // The stock goes only now that the power-up has done its work.
-    PassGameData::getInstance()->addPowerUpCount(number, -1);
+    // The stock goes only now that the power-up has done its work, and never in the tutorial.
+    if (!isGuideShown()) {
+        PassGameData::getInstance()->addPowerUpCount(number, -1);
+    }
     propsUsed += used.usedWeight;
     engine::AnalyticsStubs::onItemUse(used.item, 1);
     touchedCandy.reset();

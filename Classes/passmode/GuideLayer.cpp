@@ -149,6 +149,7 @@ void GuideLayer::next() {
 
 void GuideLayer::endGuide() {
     currentStep.reset();
+    lastTouchPassed = false;
     active = false;
     shown = false;
     touchListener->setEnabled(false);
@@ -278,6 +279,7 @@ bool GuideLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     if (currentStep->advancesOnTouch()) {
         next();
+        lastTouchPassed = !active;
     }
     return false;
 }

@@ -56,6 +56,9 @@ public:
     bool isActive() const { return active; }
     // Whether a step is on screen (a dialog over it may hide it for the while).
     bool isShown() const { return shown; }
+    // Whether the player is doing what the guide asks: a step is on screen, or the touch of the
+    // last step is going through (a power-up used on the cell it lit).
+    bool isGuiding() const { return shown || lastTouchPassed; }
     int getStepCounter() const { return stepCounter; }
     const std::optional<GuideStep>& getCurrentStep() const { return currentStep; }
     // The lit rectangle of the current step in window points; empty without one.
@@ -85,6 +88,7 @@ private:
     std::optional<GuideStep> currentStep;
     bool active = true;
     bool shown = false;
+    bool lastTouchPassed = false;
 
     // Children of this layer, made by init.
     engine::Sprite* hand = nullptr;

@@ -7,6 +7,7 @@
 #include "tools/levelgen/LevelFiles.h"
 #include "tools/levelgen/LevelIdeas.h"
 #include "tools/levelgen/LevelShapes.h"
+#include "tools/levelgen/TutorialLevels.h"
 
 namespace levelgen {
 
@@ -326,6 +327,10 @@ LevelDesign designLevel(int level) {
         unused.twoStar = 2;
         unused.threeStar = 3;
         return unused;
+    }
+    // The guided levels are drawn by hand around their tutorial's steps.
+    if (std::optional<LevelDesign> tutorial = tutorialLevel(level)) {
+        return *tutorial;
     }
     return Designer(level).run();
 }

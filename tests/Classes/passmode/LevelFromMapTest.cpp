@@ -12,6 +12,7 @@
 #include "harness/LevelRun.h"
 #include "passmode/AddHeartLayer.h"
 #include "passmode/GameScene.h"
+#include "passmode/GuideLayer.h"
 #include "passmode/LevelDetailLayer.h"
 #include "passmode/LevelItem.h"
 
@@ -20,7 +21,7 @@ namespace {
 using passmode::GameScene;
 
 // A player's way into a level over the shipped table and maps: the map, the level's button,
-// the detail dialog's play, the intro banner, one move until the board is still.
+// the detail dialog's play, the intro banner, the tutorial's first move until the board is still.
 class LevelFromMapTest : public LevelMapTest {
 protected:
     void SetUp() override {
@@ -31,8 +32,6 @@ protected:
         hooks.wallClock = [this] { return clock; };
         hooks.strongRandom = [this] { return static_cast<std::uint32_t>(candies()); };
         engine::platform::setHooks(hooks);
-        // The first move is the largest group, wherever a tutorial would point.
-        harness::skipGuides();
     }
 
     std::mt19937 candies{5};
@@ -53,8 +52,11 @@ TEST_F(LevelFromMapTest, TheDetailDialogsPlayLeadsToTheLevelAndItsFirstMoveSettl
     ASSERT_TRUE(harness::waitForLevelPlay(driver));
     EXPECT_EQ(level->getMovesLeft(), row->move);
 
-    const int cell = harness::largestLevelGroupCell();
-    ASSERT_GE(cell, 0);
+    // The first move is the one the tutorial's hand points at.
+    ASSERT_NE(level->getGuideLayer(), nullptr);
+    ASSERT_TRUE(level->getGuideLayer()->getCurrentStep());
+    const passmode::GuideStep& step = *level->getGuideLayer()->getCurrentStep();
+    const int cell = passmode::cellCode(step.handX, step.handY);
     passmode::CellList group;
     const passmode::LevelBoard& board = level->getBoard();
     board.findConnectedGems_(cell % 9, cell / 9, group, board.pieceAt(cell % 9, cell / 9).type);
@@ -62,6 +64,7 @@ TEST_F(LevelFromMapTest, TheDetailDialogsPlayLeadsToTheLevelAndItsFirstMoveSettl
     harness::tapLevelCell(driver, cell % 9, cell / 9);
     ASSERT_TRUE(harness::waitForStillBoard(driver));
     EXPECT_EQ(level->getMovesEnded(), 1);
+    EXPECT_EQ(n, 2) << "the guided pair";
 
     EXPECT_EQ(level->getScore(), n * n * 30);
     EXPECT_EQ(level->getScoreLabel()->getString(), std::to_string(n * n * 30));

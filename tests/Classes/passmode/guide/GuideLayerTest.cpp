@@ -11,7 +11,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/widgets/ClippingNode.h"
-#include "engine/widgets/ControlButton.h"
 #include "engine/widgets/DrawNode.h"
 #include "engine/widgets/Scale9Sprite.h"
 #include "passmode/GuideTable.h"
@@ -148,24 +147,25 @@ TEST_F(GuideLayerTest, APointHolePassesItsTouchToTheButtonBelowAndMovesOnAtOnce)
                   engine::Vec2(0, guide()->getHand()->getContentSize().height),
               engine::Vec2(104, 56))
         << "the finger tip at the step's point";
-    // A button under the lit square and a little beyond it.
-    int presses = 0;
-    engine::ControlButton* button = engine::ControlButton::create("", "Arial", 12);
-    button->setPreferredSize(engine::Size(80, 44));
-    button->setPosition(74, 86);
-    button->setTouchUpInsideHandler([&presses](engine::Ref*, engine::ControlEvent) { ++presses; });
-    scene->addChild(button);
+    engine::Node* lollipop = findNamed(scene, "powerUpButton1");
+    ASSERT_NE(lollipop, nullptr);
+    const engine::Rect button = lollipop->getBoundingBox();
+    const engine::Vec2 onButton = lollipop->getParent()->convertToWorldSpace(
+        engine::Vec2(button.getMidX(), button.getMidY()));
+    ASSERT_TRUE(isLit(onButton)) << "the power-up bar's lollipop lies in the lit square";
 
-    driver.tap(engine::Vec2(110, 86));  // on the button but outside the lit square
+    tapOn(findNamed(scene, "pauseButton"));
     driver.tap(engine::Vec2(140, 86));
-    EXPECT_EQ(presses, 0);
+    driver.stepFrames(1);
+    EXPECT_EQ(scene->getSelectedPowerUp(), 0);
+    EXPECT_EQ(findNamed(scene, "resume"), nullptr) << "the pause button is out of reach";
     EXPECT_EQ(shownTip(), 11);
-    driver.tap(engine::Vec2(74, 86));
-    EXPECT_EQ(presses, 1) << "the touch still reaches the button";
+    driver.tap(onButton);
+    EXPECT_EQ(scene->getSelectedPowerUp(), 1) << "the touch still reaches the button";
     EXPECT_EQ(shownTip(), 12) << "and the guide has moved on at the touch";
     EXPECT_TRUE(guideOnScreen());
     EXPECT_TRUE(isLitCell(1, 3));
-    EXPECT_FALSE(isLit(engine::Vec2(74, 86)));
+    EXPECT_FALSE(isLit(onButton));
 }
 
 TEST_F(GuideLayerTest, TheBubbleFitsItsTextAndPicture) {

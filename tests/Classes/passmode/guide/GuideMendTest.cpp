@@ -3,6 +3,7 @@
 #include "GuideTest.h"
 #include "PauseLayer.h"
 #include "engine/scene/Scene.h"
+#include "passmode/GameFailLayer.h"
 #include "passmode/ShopLayer.h"
 
 namespace {
@@ -68,6 +69,51 @@ TEST_F(GuideMendTest, TheBackKeyEndsTheGuideAndItsPauseDialogCloses) {
     EXPECT_EQ(scene->getMovesLeft(), 19) << "any group may be played now";
     ASSERT_TRUE(settle());
     EXPECT_EQ(guide(), nullptr);
+}
+
+TEST_F(GuideMendTest, TheShopOpenedByAnEmptyPowerUpClosesOverTheGuide) {
+    record()->setPowerUpCount(1, 0);
+    GameScene* level = playLevel(LevelRow(), boardOf(quietBoard()), 8);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(shownTip(), 11);
+    const engine::Rect lit = guide()->litRectangle();
+    driver.tap(engine::Vec2(lit.getMidX(), lit.getMidY()));
+    driver.stepFrames(1);
+    passmode::ShopLayer* shop = openDialog<passmode::ShopLayer>();
+    ASSERT_NE(shop, nullptr) << "no lollipop in stock";
+    EXPECT_FALSE(guideOnScreen());
+    tapOn(findNamed(shop, "close"));
+    driver.stepFrames(1);
+    EXPECT_EQ(openDialog<passmode::ShopLayer>(), nullptr);
+    EXPECT_TRUE(guideOnScreen());
+    EXPECT_EQ(shownTip(), 12);
+}
+
+// Level 1 with two moves: the last guided move brings its tip on together with the lost
+// level's dialog, whose buttons work.
+TEST_F(GuideMendTest, TheEndDialogOfALostLevelWorksOverATip) {
+    LevelRow row;
+    row.move = 2;
+    row.target = "1,50";
+    GameScene* level =
+        playLevel(row, boardOf(quietBoard({{3, 5, '1'}, {4, 5, '1'}, {2, 3, '2'}, {2, 4, '2'}})));
+    ASSERT_NE(level, nullptr);
+    tapCell(3, 5);
+    ASSERT_TRUE(settle());
+    tapCell(2, 3);
+    passmode::GameFailLayer* fail = nullptr;
+    for (int frame = 0; frame < 900 && fail == nullptr; ++frame) {
+        driver.stepFrames(1);
+        fail = openDialog<passmode::GameFailLayer>();
+    }
+    ASSERT_NE(fail, nullptr);
+    EXPECT_TRUE(level->isFinished());
+    ASSERT_NE(guide(), nullptr);
+    EXPECT_EQ(shownTip(), 3) << "the tip waits behind the dialog";
+    EXPECT_FALSE(guideOnScreen());
+    tapOn(findNamed(fail, "retry"));
+    driver.stepFrames(2);
+    EXPECT_EQ(openDialog<passmode::GameFailLayer>(), nullptr) << "the dialog took its button";
 }
 
 }  // namespace
