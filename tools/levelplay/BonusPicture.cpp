@@ -6,7 +6,6 @@
 #include "harness/LevelRun.h"
 #include "harness/SceneDriver.h"
 #include "passmode/GameScene.h"
-#include "passmode/PassGameData.h"
 
 namespace {
 
