@@ -30,7 +30,9 @@ protected:
 };
 
 TEST_F(GuideLayerTest, LevelOneShowsThreeStepsAndItsTipEndsAtAnyTap) {
-    GameScene* scene = playLevel(LevelRow(), levelOneBoard());
+    LevelRow row;
+    row.target = "1,50";  // far off, so no bonus takes over the board
+    GameScene* scene = playLevel(row, levelOneBoard());
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(guide(), nullptr);
     EXPECT_EQ(guide()->getParent(), scene);
