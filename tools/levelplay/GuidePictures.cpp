@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "PictureFile.h"
 #include "TextFormat.h"
 #include "harness/HeadlessGame.h"
 #include "harness/LevelRun.h"
@@ -28,13 +29,7 @@ bool saveGuidePictures(harness::HeadlessGame& game, harness::SceneDriver& driver
             continue;
         }
         driver.stepFrames(kFramesIntoTheStep);
-        const std::string path = folder + formatted("/guide-%d.png", level);
-        if (!game.savePicture(path)) {
-            std::fprintf(stderr, "jellyrun-levelplay: cannot write %s\n", path.c_str());
-            ok = false;
-            continue;
-        }
-        std::printf("wrote %s\n", path.c_str());
+        ok = savePicture(game, folder + formatted("/guide-%d.png", level)) && ok;
     }
     record->setGuideLevel(guideLevel);
     return ok;
