@@ -39,6 +39,9 @@ const char* DesktopOptions::usage() {
            "  --service URL         base address of the game's web service\n"
            "  --resources DIR       the asset tree (default: the build's)\n"
            "  --headless            no window; frames run as fast as they can\n"
+           "  --renderer gpu|software\n"
+           "                        who draws the window (default gpu where an OpenGL ES 2.0\n"
+           "                        context can be made); headless runs draw in software\n"
            "  --frames N            stop after N frames, 1 to 100000000 (default: a replay's\n"
            "                        own count; headless 1; a window runs until closed)\n"
            "  --screenshot FILE     write the last frame as PNG\n"
@@ -93,6 +96,15 @@ bool DesktopOptions::parse(const std::vector<std::string>& arguments, std::strin
                 return false;
             }
             notch = text == "yes";
+        } else if (flag == "--renderer") {
+            if (!value(text)) {
+                return false;
+            }
+            if (text != "gpu" && text != "software") {
+                error = "--renderer takes gpu or software; got '" + text + "'";
+                return false;
+            }
+            renderer = text == "gpu" ? Renderer::Gpu : Renderer::Software;
         } else if (flag == "--lang") {
             if (!value(language)) {
                 return false;
@@ -144,6 +156,10 @@ bool DesktopOptions::parse(const std::vector<std::string>& arguments, std::strin
             error = "unknown argument '" + flag + "'";
             return false;
         }
+    }
+    if (headless && renderer == Renderer::Gpu) {
+        error = "--renderer gpu needs a window: headless runs draw in software";
+        return false;
     }
     if (!galleryOut.empty() && !(gallery && headless)) {
         error = "--gallery-out needs --gallery and --headless";

@@ -7,6 +7,10 @@
 
 // The command line of `jellyrun`.
 struct DesktopOptions {
+    // Who draws: the GPU in a window when a context can be made (software otherwise), software
+    // headless; or one of them by name.
+    enum class Renderer { Automatic, Gpu, Software };
+
     int frameWidth = 1080;
     int frameHeight = 1920;
     bool notch = false;
@@ -14,6 +18,7 @@ struct DesktopOptions {
     std::string dataDir;   // "" uses the default folder
     std::string serviceUrl;
     bool headless = false;
+    Renderer renderer = Renderer::Automatic;
     std::optional<std::uint64_t> frames;
     std::string screenshot;
     std::string record;

@@ -24,6 +24,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/platform/LaunchSettings.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/GpuRenderer.h"
 #include "engine/render/Image.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/scene/Scene.h"
@@ -76,14 +77,23 @@ double millisecondsSinceStart() {
         .count();
 }
 
-bool saveScreenshot(engine::SoftwareRenderer& renderer, const std::string& path) {
+// The last frame drawn again by whoever draws the window (`gpu` when it is not null).
+bool saveScreenshot(engine::SoftwareRenderer& software, engine::GpuRenderer* gpu,
+                    const std::string& path) {
     engine::Director& director = engine::Director::getInstance();
-    director.drawScene(renderer);
-    if (!renderer.toImage().saveToPng(path)) {
+    engine::Image picture;
+    if (gpu != nullptr) {
+        director.drawScene(*gpu);
+        picture = gpu->toImage();
+    } else {
+        director.drawScene(software);
+        picture = software.toImage();
+    }
+    if (!picture.saveToPng(path)) {
         return false;
     }
-    engine::log("jellyrun: wrote %s (%d x %d)", path.c_str(), renderer.getWidth(),
-                renderer.getHeight());
+    engine::log("jellyrun: wrote %s (%d x %d)", path.c_str(), picture.getWidth(),
+                picture.getHeight());
     return true;
 }
 
@@ -191,7 +201,8 @@ int main(int argc, char** argv) {
             launched = launch();
         });
         window = std::make_unique<engine::sdl::SdlWindow>();
-        bool opened = window->open("Jelly Run", options.frameWidth, options.frameHeight);
+        bool opened = window->open("Jelly Run", options.frameWidth, options.frameHeight,
+                                   options.renderer != DesktopOptions::Renderer::Software);
         if (opened) {
             audio.start();
         }
@@ -201,6 +212,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         window->attach();
+        if (window->getGpuRenderer() != nullptr) {
+            director.setRenderer(window->getGpuRenderer());
+        } else if (options.renderer != DesktopOptions::Renderer::Software) {
+            engine::log("jellyrun: drawing in software: %s", window->getGpuRefusal().c_str());
+        }
     }
     if (!launched) {
         engine::logError("jellyrun: the %s did not start", options.gallery ? "gallery" : "game");
@@ -246,7 +262,8 @@ int main(int argc, char** argv) {
     }
 
     int status = 0;
-    if (!options.screenshot.empty() && !saveScreenshot(renderer, options.screenshot)) {
+    engine::GpuRenderer* gpu = window ? window->getGpuRenderer() : nullptr;
+    if (!options.screenshot.empty() && !saveScreenshot(renderer, gpu, options.screenshot)) {
         status = 1;
     }
     if (!session.finish()) {

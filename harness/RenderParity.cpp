@@ -49,6 +49,9 @@ RenderParity* RenderParity::shared(std::string& why) {
         return made;
     }();
     why = failure;
+    if (parity != nullptr) {
+        parity->context.makeCurrent();
+    }
     return parity;
 }
 

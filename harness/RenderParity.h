@@ -32,7 +32,7 @@ public:
     static bool isAsked();
     // The process's one checker, made on first use and kept to the end (its GL driver then
     // stays loaded for the leak checker to name); null, with `why` set, when no GL ES 2.0 context
-    // can be made.
+    // can be made. Its context is made current, since a window may have made its own current.
     static RenderParity* shared(std::string& why);
 
     // The running scene drawn by the GPU renderer at the director's frame size.

@@ -41,6 +41,7 @@ GpuRenderer::GpuRenderer() = default;
 GpuRenderer::~GpuRenderer() {
     if (device) {
         const gpu::GlFunctions& gl = device->gl;
+        device->deleteUnusedTextures();
         drawProgram.release(gl);
         maskProgram.release(gl);
         frame.release(gl);
@@ -84,7 +85,6 @@ void GpuRenderer::contextLost() {
 
 void GpuRenderer::dropFrameState() {
     batches.clear();
-    vertices.clear();
     clips.clear();
     maskOpen = false;
     stencilDepth = 0;
@@ -98,6 +98,7 @@ void GpuRenderer::beginFrame(const FrameView& view) {
         return;
     }
     const gpu::GlFunctions& gl = device->gl;
+    device->deleteUnusedTextures();
     int width = std::max(0, static_cast<int>(std::lround(view.frameSize.width)));
     int height = std::max(0, static_cast<int>(std::lround(view.frameSize.height)));
     if (width == 0 || height == 0 || !frame.resize(gl, width, height)) {
@@ -136,7 +137,6 @@ void GpuRenderer::endFrame() {
     if (inFrame) {
         if (maskOpen) {
             batches.clear();
-            vertices.clear();
         }
         flush();
         ++framesDrawn;
@@ -168,32 +168,17 @@ void GpuRenderer::drawTriangles(const Texture2D* texture, const Vertex* input, s
             converted[i].u = converted[i].v = 0.5f;
         }
     }
-    GLuint name = texture ? gpu::GlTexture::prepare(device, *texture) : white;
-    startBatch(texture, name, blend);
-    addShapes(converted.data(), count, texelsWide, texelsHigh);
+    gpu::BatchKey key;
+    key.texture = texture ? gpu::GlTexture::prepare(device, *texture) : white;
+    key.blend = blend;
+    key.clip = currentClip();
+    makeShapes(converted.data(), count, texelsWide, texelsHigh);
+    batches.add(texture, key, shapes);
 }
 
-void GpuRenderer::startBatch(const Texture2D* texture, GLuint name, BlendMode blend) {
-    raster::PixelRect clip = currentClip();
-    if (!batches.empty()) {
-        const Batch& last = batches.back();
-        const raster::PixelRect& c = last.clip;
-        if (last.name == name && last.blend == blend && c.x0 == clip.x0 && c.y0 == clip.y0 &&
-            c.x1 == clip.x1 && c.y1 == clip.y1) {
-            return;
-        }
-    }
-    Batch batch;
-    batch.texture = const_cast<Texture2D*>(texture);
-    batch.name = name;
-    batch.blend = blend;
-    batch.clip = clip;
-    batch.first = vertices.size();
-    batches.push_back(std::move(batch));
-}
-
-void GpuRenderer::addShapes(const raster::Vertex* v, std::size_t count, float texelsWide,
-                            float texelsHigh) {
+void GpuRenderer::makeShapes(const raster::Vertex* v, std::size_t count, float texelsWide,
+                             float texelsHigh) {
+    shapes.clear();
     auto add = [&](const raster::Vertex* shape, int corners) {
         raster::PixelRect k = raster::texelsReached(shape, corners, static_cast<int>(texelsWide),
                                                     static_cast<int>(texelsHigh));
@@ -204,12 +189,12 @@ void GpuRenderer::addShapes(const raster::Vertex* v, std::size_t count, float te
                           (static_cast<float>(k.y1) - 0.5f) / texelsHigh};
         for (int i = 0; i < corners; ++i) {
             const raster::Vertex& c = shape[i];
-            vertices.push_back({c.x,
-                                c.y,
-                                c.u / texelsWide,
-                                c.v / texelsHigh,
-                                {clamp[0], clamp[1], clamp[2], clamp[3]},
-                                c.color});
+            shapes.push_back({c.x,
+                              c.y,
+                              c.u / texelsWide,
+                              c.v / texelsHigh,
+                              {clamp[0], clamp[1], clamp[2], clamp[3]},
+                              c.color});
         }
     };
     // Grouped as the software renderer groups them, so both clamp to the same rectangles.
@@ -225,13 +210,13 @@ void GpuRenderer::addShapes(const raster::Vertex* v, std::size_t count, float te
         }
         i += group;
     }
-    batches.back().count = vertices.size() - batches.back().first;
 }
 
 void GpuRenderer::bindVertices(const void* data, std::size_t bytes) {
     const gpu::GlFunctions& gl = device->gl;
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+    using gpu::GpuVertex;
     auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     // GL takes offsets into the bound buffer as pointers.
     auto at = [](std::size_t offset) {
@@ -252,22 +237,24 @@ void GpuRenderer::bindVertices(const void* data, std::size_t bytes) {
 }
 
 void GpuRenderer::drawBatches(const gpu::GlProgram& program) {
-    if (batches.empty()) {
+    if (batches.isEmpty()) {
         return;
     }
     const gpu::GlFunctions& gl = device->gl;
+    const std::vector<gpu::GlBatches::Batch>& arranged = batches.arrange();
+    const std::vector<gpu::GpuVertex>& corners = batches.getVertices();
     program.use(gl, static_cast<float>(frame.getWidth()), static_cast<float>(frame.getHeight()));
-    bindVertices(vertices.data(), vertices.size() * sizeof(GpuVertex));
+    bindVertices(corners.data(), corners.size() * sizeof(gpu::GpuVertex));
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_SCISSOR_TEST);
-    for (const Batch& batch : batches) {
-        const raster::PixelRect& c = batch.clip;
+    for (const gpu::GlBatches::Batch& batch : arranged) {
+        const raster::PixelRect& c = batch.key.clip;
         if (batch.count == 0 || c.isEmpty()) {
             continue;
         }
         gl.Scissor(c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0);
-        gl.BindTexture(GL_TEXTURE_2D, batch.name);
-        if (batch.blend == BlendMode::Additive) {
+        gl.BindTexture(GL_TEXTURE_2D, batch.key.texture);
+        if (batch.key.blend == BlendMode::Additive) {
             gl.BlendFunc(GL_ONE, GL_ONE);
         } else {
             gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -277,7 +264,6 @@ void GpuRenderer::drawBatches(const gpu::GlProgram& program) {
         ++callsThisFrame;
     }
     batches.clear();
-    vertices.clear();
 }
 
 void GpuRenderer::flush() {
@@ -313,12 +299,12 @@ void GpuRenderer::useStencilLevel() {
 void GpuRenderer::coverStencil(GLenum op, int level) {
     const gpu::GlFunctions& gl = device->gl;
     auto w = static_cast<float>(frame.getWidth()), h = static_cast<float>(frame.getHeight());
-    GpuVertex corners[6] = {{0, 0, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
-                            {w, 0, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
-                            {0, h, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
-                            {w, 0, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
-                            {w, h, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
-                            {0, h, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu}};
+    gpu::GpuVertex corners[6] = {{0, 0, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
+                                 {w, 0, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
+                                 {0, h, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
+                                 {w, 0, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
+                                 {w, h, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu},
+                                 {0, h, 0.5f, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}, 0xFFFFFFFFu}};
     drawProgram.use(gl, w, h);
     bindVertices(corners, sizeof corners);
     gl.Disable(GL_SCISSOR_TEST);
@@ -381,7 +367,6 @@ void GpuRenderer::popStencil() {
     if (maskOpen) {
         maskOpen = false;
         batches.clear();
-        vertices.clear();
         return;
     }
     if (stencilDepth == 0) {
@@ -409,10 +394,10 @@ void GpuRenderer::present(int width, int height) {
     // window's own framebuffer is the last row.
     float clamp[4] = {0.5f / fw, 0.5f / fh, 1 - 0.5f / fw, 1 - 0.5f / fh};
     auto corner = [&](float x, float y, float u, float v) {
-        return GpuVertex{x, y, u, v, {clamp[0], clamp[1], clamp[2], clamp[3]}, 0xFFFFFFFFu};
+        return gpu::GpuVertex{x, y, u, v, {clamp[0], clamp[1], clamp[2], clamp[3]}, 0xFFFFFFFFu};
     };
-    GpuVertex corners[6] = {corner(0, 0, 0, 1), corner(w, 0, 1, 1), corner(0, h, 0, 0),
-                            corner(w, 0, 1, 1), corner(w, h, 1, 0), corner(0, h, 0, 0)};
+    gpu::GpuVertex corners[6] = {corner(0, 0, 0, 1), corner(w, 0, 1, 1), corner(0, h, 0, 0),
+                                 corner(w, 0, 1, 1), corner(w, h, 1, 0), corner(0, h, 0, 0)};
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, width, height);
     gl.Disable(GL_SCISSOR_TEST);
@@ -424,6 +409,12 @@ void GpuRenderer::present(int width, int height) {
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, frame.getTexture());
     gl.DrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void GpuRenderer::finish() {
+    if (device) {
+        device->gl.Finish();
+    }
 }
 
 Image GpuRenderer::toImage() {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
 #include "engine/render/FrameMapping.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gpu/GlBatches.h"
 #include "engine/render/gpu/GlFrame.h"
 #include "engine/render/gpu/GlFunctions.h"
 #include "engine/render/gpu/GlProgram.h"
@@ -28,7 +28,7 @@ struct GlDevice;
 // renderer covers (both map points to pixels through raster::FrameMapping, and sampling is
 // clamped to the same texel rectangles), so pictures agree to a level or two per channel.
 //
-// Consecutive triangles with the same texture, blend mode and clip go out in one draw call;
+// Triangles with the same texture, blend mode and clip go out in one draw call (gpu::GlBatches);
 // clip rectangles are scissor boxes, stencils count their nesting level in the stencil buffer.
 // Textures are uploaded the first time they are drawn and freed with their engine texture.
 // When the context is lost (a phone in the background) `contextLost` forgets every GL object
@@ -68,6 +68,8 @@ public:
     void present(int width, int height);
     // The last frame read back as a straight-alpha picture, rows from the top.
     Image toImage();
+    // Waits until the GPU has drawn everything asked of it (for timing a frame).
+    void finish();
 
     int getWidth() const { return frame.getWidth(); }
     int getHeight() const { return frame.getHeight(); }
@@ -76,23 +78,8 @@ public:
     std::size_t getDrawCalls() const { return drawCalls; }
 
 private:
-    struct GpuVertex {
-        float x, y;
-        float u, v;
-        float clamp[4];  // the texture coordinates sampling is kept within
-        std::uint32_t color;
-    };
-    // Triangles drawn alike: one draw call.
-    struct Batch {
-        RefPtr<Texture2D> texture;  // held until drawn
-        GLuint name = 0;
-        BlendMode blend = BlendMode::Normal;
-        raster::PixelRect clip;
-        std::size_t first = 0, count = 0;
-    };
-
-    void startBatch(const Texture2D* texture, GLuint name, BlendMode blend);
-    void addShapes(const raster::Vertex* v, std::size_t count, float texelsWide, float texelsHigh);
+    // The corners of `count` converted vertices, with the rectangle each shape samples within.
+    void makeShapes(const raster::Vertex* v, std::size_t count, float texelsWide, float texelsHigh);
     // Draws the batches collected so far with `program` and empties them.
     void drawBatches(const gpu::GlProgram& program);
     void flush();
@@ -113,8 +100,8 @@ private:
     Color4B clearColor{0, 0, 0, 255};
     raster::FrameMapping mapping;
 
-    std::vector<Batch> batches;
-    std::vector<GpuVertex> vertices;
+    gpu::GlBatches batches;
+    std::vector<gpu::GpuVertex> shapes;
     std::vector<raster::PixelRect> clips;
     bool maskOpen = false;
     int stencilDepth = 0;

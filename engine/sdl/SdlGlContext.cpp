@@ -100,6 +100,16 @@ gpu::GlLoader SdlGlContext::loader() const {
     return [](const char* name) { return SDL_GL_GetProcAddress(name); };
 }
 
+void SdlGlContext::makeCurrent() const {
+    if (context != nullptr) {
+        SDL_GL_MakeCurrent(window, context);
+    }
+}
+
+bool SdlGlContext::isCurrent() const {
+    return context != nullptr && SDL_GL_GetCurrentContext() == context;
+}
+
 void SdlGlContext::swap() const {
     if (window) {
         SDL_GL_SwapWindow(window);

@@ -32,6 +32,11 @@ public:
     bool recreate(std::string& why);
 
     gpu::GlLoader loader() const;
+    // Makes it the context GL calls of this thread go to.
+    void makeCurrent() const;
+    // Whether the context is still the one current on this thread (a phone may lose it while
+    // the app is in the background).
+    bool isCurrent() const;
     // Shows what was drawn into the window's framebuffer.
     void swap() const;
     // The window's framebuffer in pixels.

@@ -12,10 +12,13 @@
 #include "engine/director/Director.h"
 #include "engine/input/EventKeyboard.h"
 #include "engine/platform/TextInput.h"
+#include "engine/render/GpuRenderer.h"
 #include "engine/render/PixelBlock.h"
 #include "engine/render/PixelFormat.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SoftwareRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/sdl/SdlGlContext.h"
 #include "engine/session/RunSession.h"
 
 namespace engine::sdl {
@@ -85,17 +88,21 @@ InputEvent touch(InputEvent::Kind kind, const Vec2& point) {
 
 }  // namespace
 
+SdlWindow::SdlWindow() = default;
+
 SdlWindow::~SdlWindow() {
     if (attached) {
         TextInput::setBackendToggle(nullptr);
     }
+    gpuRenderer.reset();
+    glContext.reset();
     if (window) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
-bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight) {
+bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight, bool gpu) {
     if (frameWidth <= 0 || frameHeight <= 0) {
         logError("SdlWindow: cannot open a window for a %d x %d frame", frameWidth, frameHeight);
         return false;
@@ -120,6 +127,10 @@ bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight) 
         std::max(1, static_cast<int>(std::lround(static_cast<float>(frameWidth) * windowScale)));
     int h =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(frameHeight) * windowScale)));
+    if (gpu && openGpu(title, w, h)) {
+        SDL_StopTextInput();
+        return true;
+    }
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
@@ -134,6 +145,33 @@ bool SdlWindow::open(const std::string& title, int frameWidth, int frameHeight) 
     // Video start-up turns text input on; an edit box turns it on when it takes focus.
     SDL_StopTextInput();
     return true;
+}
+
+bool SdlWindow::openGpu(const std::string& title, int w, int h) {
+    if (!SdlGlContext::prepareWindow(gpuRefusal)) {
+        return false;
+    }
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                              SDL_WINDOW_RESIZABLE | SdlGlContext::windowFlags());
+    if (window == nullptr) {
+        gpuRefusal = std::string("no GL window: ") + SDL_GetError();
+        return false;
+    }
+    glContext = std::make_unique<SdlGlContext>();
+    gpuRenderer = std::make_unique<GpuRenderer>();
+    if (glContext->create(window, gpuRefusal) &&
+        gpuRenderer->start(glContext->loader(), gpuRefusal)) {
+        // The loop keeps the director's pace itself; waiting for the display in the swap on top
+        // of that would halve the frame rate.
+        SDL_GL_SetSwapInterval(0);
+        return true;
+    }
+    gpuRenderer.reset();
+    glContext.reset();
+    // The window to come shows the software frames in its own surface.
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return false;
 }
 
 void SdlWindow::attach() {
@@ -276,6 +314,29 @@ void SdlWindow::present(const SoftwareRenderer& renderer, bool whole) {
     ++presentedFrames;
 }
 
+void SdlWindow::presentGpu() {
+    int width = 0, height = 0;
+    glContext->drawableSize(width, height);
+    gpuRenderer->present(width, height);
+    glContext->swap();
+    ++presentedFrames;
+}
+
+bool SdlWindow::keepGpuContext() {
+    if (glContext->isCurrent()) {
+        return true;
+    }
+    gpuRenderer->contextLost();
+    std::string why;
+    if (!glContext->recreate(why) || !gpuRenderer->start(glContext->loader(), why)) {
+        logError("SdlWindow: the GL context is gone and cannot be made again: %s", why.c_str());
+        return false;
+    }
+    // The new context's frame is empty until the scene is drawn again.
+    Node::markSceneChanged();
+    return true;
+}
+
 void SdlWindow::handle(const SDL_Event& e, RunSession& session) {
     auto cancelTouch = [&] {
         if (pressed) {
@@ -399,7 +460,17 @@ void SdlWindow::sleepUntilInputOrTimer(RunSession& session, double seconds) {
 SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
                                const std::function<bool()>& shouldStop) {
     Director& director = Director::getInstance();
-    std::uint64_t lastDrawn = renderer.getFramesDrawn();
+    auto framesDrawn = [&] {
+        return gpuRenderer ? gpuRenderer->getFramesDrawn() : renderer.getFramesDrawn();
+    };
+    auto show = [&](bool whole) {
+        if (gpuRenderer) {
+            presentGpu();
+        } else {
+            present(renderer, whole);
+        }
+    };
+    std::uint64_t lastDrawn = framesDrawn();
     double next = secondsNow();
     SDL_Event e;
     // A function posted from another thread wakes a loop that sleeps until input.
@@ -419,8 +490,11 @@ SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
         if (closed) {
             break;
         }
-        if (exposed && renderer.getFramesDrawn() > 0) {
-            present(renderer, true);
+        if (gpuRenderer && !keepGpuContext()) {
+            return Stop::Closed;
+        }
+        if (exposed && framesDrawn() > 0) {
+            show(true);
             exposed = false;
         }
         if (!director.isAnimating() && !session.hasPendingReplay()) {
@@ -446,10 +520,10 @@ SdlWindow::Stop SdlWindow::run(RunSession& session, SoftwareRenderer& renderer,
             continue;
         }
         session.step();
-        if (renderer.getFramesDrawn() != lastDrawn) {
+        if (framesDrawn() != lastDrawn) {
             // A skipped frame (a window too slow to show every one) leaves changes unshown.
-            present(renderer, renderer.getFramesDrawn() != lastDrawn + 1);
-            lastDrawn = renderer.getFramesDrawn();
+            show(framesDrawn() != lastDrawn + 1);
+            lastDrawn = framesDrawn();
         }
         if (director.getRunningScene() == nullptr) {
             // The game ended itself (a quit button, the back key on the first screen).

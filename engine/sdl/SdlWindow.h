@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,14 @@ struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
+class GpuRenderer;
 class RunSession;
 class SoftwareRenderer;
 }  // namespace engine
 
 namespace engine::sdl {
+
+class SdlGlContext;
 
 // The desktop window: shows the software renderer's frame in the window's own surface, scaled to
 // the window with filtering and copied only where the frame changed, and turns the mouse into a
@@ -27,15 +31,18 @@ namespace engine::sdl {
 // resizing it changes the frame's shape at the same scale. Main thread only.
 class SdlWindow {
 public:
-    SdlWindow() = default;
+    SdlWindow();
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens the window for a frame of that many pixels (the director's frame size, which the
-    // caller sets). It touches nothing but SDL's video, so the game may start on another thread
-    // meanwhile. False (one error line) without a display.
-    bool open(const std::string& title, int frameWidth, int frameHeight);
+    // caller sets). It touches nothing but SDL's video (and with `gpu` the GL library), so the
+    // game may start on another thread meanwhile. False (one error line) without a display.
+    // With `gpu` the window draws through an OpenGL ES 2.0 context and a GPU renderer of its
+    // own (getGpuRenderer); when neither can be made it shows the software renderer's frames
+    // instead, and getGpuRefusal says why.
+    bool open(const std::string& title, int frameWidth, int frameHeight, bool gpu = false);
     // Connects the window to the engine once nothing else runs it: edit boxes turn the window's
     // text input on and off from now on.
     void attach();
@@ -53,18 +60,32 @@ public:
              const std::function<bool()>& shouldStop);
 
     std::uint64_t getPresentedFrames() const { return presentedFrames; }
+    // The renderer the director should draw into for this window to show it, or null when the
+    // window shows the software renderer's frames.
+    GpuRenderer* getGpuRenderer() const { return gpuRenderer.get(); }
+    const std::string& getGpuRefusal() const { return gpuRefusal; }
 
 private:
     void handle(const SDL_Event& event, RunSession& session);
     // Nothing is due for `seconds` (infinity: until input): waits for an event or the time,
     // lets the time slept pass in the engine, then handles the event.
     void sleepUntilInputOrTimer(RunSession& session, double seconds);
+    bool openGpu(const std::string& title, int w, int h);
     // Copies the frame, or with `whole` false only the parts the renderer says it changed.
     void present(const SoftwareRenderer& renderer, bool whole);
+    // Shows the GPU renderer's last frame, filtered to the window.
+    void presentGpu();
+    // A context lost while the window was away (as on a phone) is made again, and everything the
+    // GPU held with it; false when there is none to be had.
+    bool keepGpuContext();
     void resizeFrame(int windowWidth, int windowHeight);
     Vec2 designPoint(int x, int y) const;
 
     SDL_Window* window = nullptr;
+    // The GL context is made before the renderer and outlives it.
+    std::unique_ptr<SdlGlContext> glContext;
+    std::unique_ptr<GpuRenderer> gpuRenderer;
+    std::string gpuRefusal;
     // The surface last drawn into, to notice a new one.
     SDL_Surface* shownSurface = nullptr;
     int shownWidth = 0;

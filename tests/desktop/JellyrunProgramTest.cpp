@@ -69,6 +69,9 @@ TEST_F(JellyrunProgramTest, BadFlagsPrintUsageAndFail) {
         "--headless --frames 0",
         "--frames 100000001",
         "--seed -1",
+        "--renderer",
+        "--renderer vulkan",
+        "--headless --renderer gpu",
     };
     for (const char* arguments : bad) {
         EXPECT_EQ(run(arguments), 2) << arguments;

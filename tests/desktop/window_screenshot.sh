@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs jellyrun in a window on a virtual X display and headless, replaying the same recording,
-# and checks that the window's last frame is the very picture the headless run draws.
+# and checks that the window's last frame is the very picture the headless run draws (both in
+# software; tests/gpu holds the GPU renderer's window runs).
 # usage: window_screenshot.sh JELLYRUN RECORDING
 set -euo pipefail
 program=$1
@@ -11,7 +12,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")
 trap 'rm -rf "$work"' EXIT
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    "$program" --window 540x960 --replay "$recording" --data "$work/window-data" \
+    "$program" --window 540x960 --renderer software --replay "$recording" --data "$work/window-data" \
     --screenshot "$work/window.png" --trace "$work/window.trace"
 "$program" --headless --window 540x960 --replay "$recording" --data "$work/headless-data" \
     --screenshot "$work/headless.png" --trace "$work/headless.trace"

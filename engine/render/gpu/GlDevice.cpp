@@ -12,4 +12,11 @@ std::shared_ptr<GlDevice> GlDevice::open(const GlLoader& loader, std::string& wh
     return device;
 }
 
+void GlDevice::deleteUnusedTextures() {
+    if (!unusedTextures.empty()) {
+        gl.DeleteTextures(static_cast<GLsizei>(unusedTextures.size()), unusedTextures.data());
+        unusedTextures.clear();
+    }
+}
+
 }  // namespace engine::gpu

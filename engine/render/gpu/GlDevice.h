@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/gpu/GlFunctions.h"
 
@@ -12,6 +13,11 @@ namespace engine::gpu {
 // context was lost or replaced touches no GL at all.
 struct GlDevice {
     GlFunctions gl;
+    // Textures whose engine texture has gone: deleted when the renderer next starts a frame,
+    // with this context current (another context may be current when a texture goes).
+    std::vector<GLuint> unusedTextures;
+
+    void deleteUnusedTextures();
 
     // Null with `why` set when an entry point is missing.
     static std::shared_ptr<GlDevice> open(const GlLoader& loader, std::string& why);

@@ -40,6 +40,7 @@ namespace engine::gpu {
     X(DrawArrays, PFNGLDRAWARRAYSPROC)                             \
     X(Enable, PFNGLENABLEPROC)                                     \
     X(EnableVertexAttribArray, PFNGLENABLEVERTEXATTRIBARRAYPROC)   \
+    X(Finish, PFNGLFINISHPROC)                                     \
     X(FramebufferRenderbuffer, PFNGLFRAMEBUFFERRENDERBUFFERPROC)   \
     X(FramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)         \
     X(GenBuffers, PFNGLGENBUFFERSPROC)                             \

@@ -36,7 +36,7 @@ GLuint GlTexture::prepare(const std::shared_ptr<GlDevice>& device, const Texture
 
 GlTexture::~GlTexture() {
     if (std::shared_ptr<GlDevice> live = device.lock()) {
-        live->gl.DeleteTextures(1, &name);
+        live->unusedTextures.push_back(name);
     }
 }
 

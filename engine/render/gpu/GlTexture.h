@@ -8,8 +8,8 @@
 namespace engine::gpu {
 
 // A texture's texels in video memory, attached to its engine texture (Texture2D::setUpload):
-// uploaded the first time the texture is drawn and deleted with it, unless the context it lives
-// in is gone by then.
+// uploaded the first time the texture is drawn and let go of with it (deleted as the next frame
+// starts, see GlDevice), unless the context it lives in is gone by then.
 class GlTexture : public TextureUpload {
 public:
     // The GL texture of `texture` in `device`, uploading it first if it has none there yet,
