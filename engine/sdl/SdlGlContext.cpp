@@ -2,6 +2,13 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace engine::sdl {
 
 unsigned SdlGlContext::windowFlags() {
@@ -68,6 +75,31 @@ bool SdlGlContext::createOffscreen(std::string& why) {
     return makeContext(why);
 }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under the leak checker the GL driver's libraries stay mapped to the end: closing the display
+// unloads them, and the blocks only their data still points to would show as leaks of no
+// library the suppressions can name.
+void keepGlDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr &&
+                (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium") ||
+                 std::strstr(name, "_mesa.so") || std::strstr(name, "libglapi"))) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+#else
+void keepGlDriverLoaded() {}
+#endif
+
+}  // namespace
+
 bool SdlGlContext::makeContext(std::string& why) {
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
@@ -80,6 +112,7 @@ bool SdlGlContext::makeContext(std::string& why) {
         context = nullptr;
         return false;
     }
+    keepGlDriverLoaded();
     return true;
 }
 
