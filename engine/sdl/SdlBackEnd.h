@@ -5,7 +5,7 @@
 namespace engine::sdl {
 
 // The SDL back end's part that needs no window, installed into the engine for the life of this
-// object: SDL2_image as the picture decoder and SDL2_ttf as the font rasteriser. Every program
+// object: the PNG decoder (SdlImageCodec.h) and SDL2_ttf as the font rasteriser. Every program
 // that shows the game (the desktop program, the headless harness, the benchmarks) makes one
 // before the first picture or label and keeps it until the last is gone. One at a time, on the
 // thread that owns the engine.
