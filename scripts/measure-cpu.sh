@@ -3,7 +3,7 @@
 #
 #   scripts/measure-cpu.sh [SECONDS] [jellyrun flags...]
 #
-# Starts the program under a virtual display (xvfb-run) with --window 640x960 and a fresh data
+# Starts the program under a virtual display (scripts/with-display.sh) with --window 640x960 and a fresh data
 # folder, lets it settle for a second so start-up is not counted, then reads its user + system
 # time from /proc/<pid>/stat over SECONDS (default 10) and prints it as a percentage of a core,
 # and how often its threads woke (context switches, from /proc/<pid>/task/*/status) per second.
@@ -51,5 +51,5 @@ if [[ ! -x $program ]]; then
 fi
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-xvfb-run -a -s "-screen 0 ${SCREEN:-1920x1080x24}" "$PWD/scripts/measure-cpu.sh" --inside-display \
+scripts/with-display.sh --screen "${SCREEN:-1920x1080x24}" "$PWD/scripts/measure-cpu.sh" --inside-display \
     "$seconds" "$program" "$data" "$@"

@@ -4,7 +4,7 @@
 #
 #   scripts/measure-startup.sh [RUNS] [jellyrun flags...]
 #
-# Runs under a virtual display (xvfb-run, 1920 x 1080; SCREEN=WxHxD picks another) with a fresh
+# Runs under a virtual display (scripts/with-display.sh, 1920 x 1080; SCREEN=WxHxD picks another) with a fresh
 # data folder; one start before the counted ones writes the start-up picture list, so the runs are
 # starts like every start after the first. The frame is the default 1080 x 1920 unless the flags
 # give --window. The clock starts in this script just before the program is launched, so loading
@@ -73,5 +73,5 @@ for program in "${programs[@]}"; do
         exit 1
     fi
 done
-xvfb-run -a -s "-screen 0 ${SCREEN:-1920x1080x24}" "$PWD/scripts/measure-startup.sh" \
+scripts/with-display.sh --screen "${SCREEN:-1920x1080x24}" "$PWD/scripts/measure-startup.sh" \
     --inside-display "$runs" "${programs[@]}" -- "$@"

@@ -20,6 +20,6 @@ data=$(mktemp -d /tmp/jellyrun-tsan-XXXXXX)
 trap 'rm -rf "$data"' EXIT
 for start in first second; do
     echo "jellyrun, $start start in a window"
-    xvfb-run -a build-tsan/desktop/jellyrun --window 640x960 --data "$data" --exit-after-first-frame
+    scripts/with-display.sh build-tsan/desktop/jellyrun --window 640x960 --data "$data" --exit-after-first-frame
 done
 echo "ThreadSanitizer: no report"

@@ -9,7 +9,7 @@
 #   OUT_DIR    where playthrough.png (the game's last frame) and display.png go
 #              (default: screens/xvfb)
 #   BUILD_DIR  a configured build tree (default: build/); jellyrun and the assets are built in it
-# Needs xvfb-run, xdotool and python3; ImageMagick's import for display.png (optional).
+# Needs Xvfb, xdotool and python3; ImageMagick's import for display.png (optional).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -57,7 +57,7 @@ mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$out" "$build" "$data"
+"$root/scripts/with-display.sh" "$0" --inside "$out" "$build" "$data"
 
 test -s "$out/playthrough.png" || { echo "the game wrote no screenshot" >&2; exit 1; }
 python3 - "$data/jellyrun.sqlite" <<'PY'

@@ -62,7 +62,7 @@ fi
 failed=0
 for case in escape settings-quit; do
     data=$(mktemp -d)
-    if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside "$program" "$case" "$data"; then
+    if ! "$(dirname "$0")/../../scripts/with-display.sh" "$0" --inside "$program" "$case" "$data"; then
         echo "$case: jellyrun did not end cleanly" >&2
         failed=1
     fi

@@ -10,7 +10,7 @@ work=$(mktemp -d)
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-window.supp"
 trap 'rm -rf "$work"' EXIT
 
-if ! JELLYRUN_RENDER_PARITY=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+if ! JELLYRUN_RENDER_PARITY=1 "$(dirname "$0")/../../scripts/with-display.sh" \
     "$source_dir/scripts/render-screens.sh" "$work/screens" "$build" >"$work/log" 2>&1; then
     cat "$work/log" >&2
     echo "the renderers disagree, or a picture could not be drawn" >&2

@@ -12,7 +12,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")
 trap 'rm -rf "$work"' EXIT
 
 # Only the program's own linker writes the log, not the display server's.
-xvfb-run -a -s "-screen 0 1280x1024x24" env LD_DEBUG=files LD_DEBUG_OUTPUT="$work/linker" \
+"$(dirname "$0")/../../scripts/with-display.sh" env LD_DEBUG=files LD_DEBUG_OUTPUT="$work/linker" \
     timeout -s KILL 60 "$program" --window 640x960 --frames 60 --data "$work/data" \
     >/dev/null 2>"$work/errors" || {
     echo "jellyrun did not run its frames (status $?)" >&2

@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/data"
 
 start() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$(dirname "$0")/../../scripts/with-display.sh" \
         timeout -s KILL 60 "$program" --window 360x640 --frames 20 --data "$work/data" 2>"$work/errors" || {
         echo "$1: jellyrun did not end by itself (status $?)" >&2
         cat "$work/errors" >&2

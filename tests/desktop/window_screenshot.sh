@@ -11,7 +11,7 @@ work=$(mktemp -d)
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan-window.supp"
 trap 'rm -rf "$work"' EXIT
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+"$(dirname "$0")/../../scripts/with-display.sh" \
     "$program" --window 540x960 --renderer software --replay "$recording" --data "$work/window-data" \
     --screenshot "$work/window.png" --trace "$work/window.trace"
 "$program" --headless --window 540x960 --replay "$recording" --data "$work/headless-data" \
