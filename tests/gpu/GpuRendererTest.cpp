@@ -1,5 +1,5 @@
 // The GPU renderer on a real GL ES 2.0 context (Xvfb's Mesa): shapes drawn by both renderers,
-// draw calls, texture uploads, a resized frame and a lost context. Run under xvfb-run.
+// draw calls, texture uploads, a resized frame and a lost context. Run under scripts/with-display.sh.
 
 #include <gtest/gtest.h>
 
