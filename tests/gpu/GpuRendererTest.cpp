@@ -1,5 +1,6 @@
 // The GPU renderer on a real GL ES 2.0 context (Xvfb's Mesa): shapes drawn by both renderers,
-// draw calls, texture uploads, a resized frame and a lost context. Run under scripts/with-display.sh.
+// draw calls, texture uploads, a resized frame and a lost context. Needs a display: the test
+// command runs it under scripts/with-display.sh.
 
 #include <gtest/gtest.h>
 
