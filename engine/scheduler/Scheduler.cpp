@@ -127,7 +127,8 @@ double Scheduler::secondsUntil(bool everyFrame) const {
             continue;
         }
         double due = (entry->calls == 0 && entry->delay > 0) ? entry->delay : entry->interval;
-        if (due > 0 || everyFrame) {
+        // A callback of a few frames (a call on the next frame) is an event all the same.
+        if (due > 0 || everyFrame || entry->repeat != kRepeatForever) {
             next = std::min(next, std::max(0.0, due - entry->elapsed));
         }
     }

@@ -40,7 +40,7 @@ public:
     // Seconds until the next callback is due: 0 with a callback of every frame, infinity with
     // none (paused targets' callbacks wait for their resumption).
     double secondsUntilNextCall() const;
-    // The same, leaving out the callbacks of every frame.
+    // The same, leaving out the callbacks of every frame that repeat for ever.
     double secondsUntilNextTimedCall() const;
 
 private:

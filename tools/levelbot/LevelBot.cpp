@@ -23,8 +23,6 @@ constexpr unsigned kStepFrames = 600;
 constexpr double kPlaySeconds = 1200;
 // Engine seconds after the targets are met in which the level should end (its bonus plays).
 constexpr double kSecondsToEndAfterWin = 120;
-// The guide of the first levels is not shown: the bot plays them as a returning player.
-constexpr int kPastEveryGuide = 1005;
 // Above every level, so no play takes a life or opens a level.
 constexpr int kPastEveryLevel = 1000;
 
@@ -69,9 +67,9 @@ int setLevelMoves(int level, int moves) {
 
 LevelBot::LevelBot(harness::SceneDriver& driver, BotRandom& random)
     : driver(driver), random(random), search(random) {
-    passmode::PassGameData* record = passmode::PassGameData::getInstance();
-    record->setGuideLevel(kPastEveryGuide);
-    record->setMaxLevel(kPastEveryLevel);
+    // The bot plays the guided levels as a returning player would, without their tutorial.
+    harness::skipGuides();
+    passmode::PassGameData::getInstance()->setMaxLevel(kPastEveryLevel);
 }
 
 int LevelBot::choose(PlayerKind player, const passmode::LevelBoard& board) {

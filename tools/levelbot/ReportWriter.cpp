@@ -13,6 +13,12 @@ std::string percent(double rate) {
     return text;
 }
 
+std::string milliseconds(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
 std::string levelList(const std::vector<int>& levels) {
     std::string text;
     for (std::size_t i = 0; i < levels.size() && i < 20; ++i) {
@@ -37,8 +43,10 @@ std::string reportText(const std::vector<LevelSummary>& levels, const std::vecto
            "largest group, groups that count towards a target first; the *search* player tries "
            "every group on a copy of the board, looks one tap deeper on the best three and "
            "takes the best. Seed "
-        << facts.seed << ", " << facts.workers << " worker processes, " << seconds
-        << " s in all.\n\n"
+        << facts.seed << ", " << facts.workers << " worker processes on " << facts.cores
+        << " cores (load " << facts.load << "), " << seconds << " s in all; a median play took "
+        << milliseconds(facts.medianPlayMs[0]) << " ms (greedy) and "
+        << milliseconds(facts.medianPlayMs[1]) << " ms (search).\n\n"
         << "![win rate and stars per level](" << facts.pictureName << ")\n\n"
         << "Top: win rate of the search player (blue bars) and of the greedy player (orange "
            "marks), 0 to 100 %; red marks the hardest tenth. Bottom: share of the search "

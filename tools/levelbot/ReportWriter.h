@@ -12,6 +12,8 @@ namespace levelbot {
 struct RunFacts {
     int playsPerPlayer = 0;
     int workers = 0;
+    int cores = 0;
+    std::string load;  // the machine's load average over a minute when the run ended
     unsigned long long seed = 0;
     double seconds = 0;
     double medianPlayMs[kPlayerKinds] = {};

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +26,6 @@
 #include "tools/levelbot/Tuning.h"
 #include "tools/levelbot/WorkerPool.h"
 #include "tools/levelgen/LevelBalance.h"
-#include "tools/levelgen/LevelIdeas.h"
 
 namespace {
 
@@ -166,6 +166,13 @@ void printSummary(const std::vector<levelbot::LevelSummary>& levels) {
     }
 }
 
+std::string loadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string load;
+    in >> load;
+    return load.empty() ? "unknown" : load;
+}
+
 bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -190,13 +197,21 @@ void updateBalance(const Settings& settings, const std::vector<levelbot::PlayRes
                    const std::vector<levelbot::LevelSummary>& levels) {
     const std::string& path = settings.measure ? settings.tune : settings.stars;
     levelgen::BalanceTable balance = levelgen::readBalance(path);
-    for (const levelbot::LevelSummary& level : levels) {
-        levelgen::LevelBalance& entry = balance[level.level];
-        if (settings.measure) {
-            entry.moves = levelbot::tunedMoves(level.level, level.players[0], level.players[1],
-                                               levelgen::intendedWinRate(level.level), level.moves);
-            continue;
+    // Measuring sets the moves, a run at those moves the star scores.
+    const std::vector<levelbot::LevelSummary> noLevels;
+    if (settings.measure) {
+        std::map<int, int> moves;
+        for (const levelbot::LevelSummary& level : levels) {
+            moves[level.level] =
+                levelbot::tunedMoves(level.level, level.players[0], level.players[1], level.moves);
         }
+        levelbot::spreadHardest(moves, levels);
+        for (const auto& [level, count] : moves) {
+            balance[level].moves = count;
+        }
+    }
+    for (const levelbot::LevelSummary& level : settings.measure ? noLevels : levels) {
+        levelgen::LevelBalance& entry = balance[level.level];
         std::vector<levelbot::PlayResult> plays;
         for (const levelbot::PlayResult& result : results) {
             if (result.level == level.level) {
@@ -239,6 +254,8 @@ int main(int argc, char** argv) {
     levelbot::RunFacts facts;
     facts.playsPerPlayer = settings.plays;
     facts.workers = settings.pool.workers;
+    facts.cores = static_cast<int>(std::thread::hardware_concurrency());
+    facts.load = loadAverage();
     facts.seed = settings.seed;
     facts.seconds = seconds;
     facts.medianPlayMs[0] = medianMs(results, levelbot::PlayerKind::Greedy);

@@ -8,7 +8,8 @@
 // What balancing sets on top of a level's design: its moves and star scores, measured by the
 // balancing bot and kept in tools/levelgen/balance.txt, one line a level:
 //     level moves onestar twostar threestar
-// Lines starting with '#' are comments. A level without a line keeps its design's values.
+// Lines starting with '#' are comments. A level without a line keeps its design's values, and a
+// guided level its tutorial's moves.
 namespace levelgen {
 
 struct LevelBalance {

@@ -17,6 +17,8 @@ namespace tiles = passmode::maptiles;
 namespace types = passmode::piecetypes;
 
 constexpr int kLastLevel = 200;
+// The levels the greedy player must win often keep their obstacles simple.
+constexpr int kFirstLevels = 20;
 
 // A small, portable random source: the same numbers for a level on every machine.
 class Dice {
@@ -48,9 +50,9 @@ public:
         cutShape(design, level <= 5     ? 0
                          : introduction ? dice.below(kGentleShapes)
                                         : dice.below(shapeCount()));
-        chooseColours(introduction ? introduced : Idea::Candies);
         std::vector<Idea> themes = introduction ? std::vector<Idea>{introduced} : pickThemes();
-        const bool fruits = std::find(themes.begin(), themes.end(), Idea::Fruits) != themes.end();
+        fruits = contains(themes, Idea::Fruits);
+        chooseColours(introduction ? introduced : Idea::Candies);
         markColumns(fruits, contains(themes, Idea::Segments), contains(themes, Idea::DryColumns));
         for (Idea theme : themes) {
             build(theme, introduction);
@@ -114,6 +116,10 @@ private:
                    (introduced == Idea::SixColours || (level % 3 == 0 && !hard))) {
             colours = 6;
         }
+        // A fruit comes down only through groups under it, which more colours make rare.
+        if (fruits) {
+            colours = std::min(colours, 4);
+        }
         for (int type = 1; type <= colours; ++type) {
             design.candyTypes.push_back(type);
         }
@@ -139,14 +145,15 @@ private:
         return -1;
     }
 
-    // A producer on each column's top board cell and a bottom on its lowest; exits under the
-    // fruit columns; split columns get a bottom and a producer of their own in the middle; dry
+    // A producer on each column's top board cell and a bottom on its lowest, an exit in fruit
+    // levels; split columns get a bottom and a producer of their own in the middle; dry
     // columns a top that produces nothing.
     void markColumns(bool exits, bool split, bool dry) {
         for (int x = 0; x < kSize; ++x) {
             const bool dryColumn = dry && (x == 1 || x == 7);
             design.start[topRow(x)][x] = dryColumn ? tiles::kTop : tiles::kProducer;
-            const bool exit = exits && isFruitColumn(x);
+            // Every bottom is an exit, so a fruit that slides aside still leaves at the bottom.
+            const bool exit = exits;
             // A column of one cell has only its producer: it is its own lowest cell.
             if (bottomRow(x) != topRow(x)) {
                 design.start[bottomRow(x)][x] = exit ? tiles::kExit : tiles::kBottom;
@@ -162,8 +169,8 @@ private:
     static bool isFruitColumn(int x) { return x == 2 || x == 6; }
 
     bool isFree(int x, int row) const {
-        const bool exitColumn = design.start[bottomRow(x)][x] == tiles::kExit;
-        return onBoard(x, row) && !exitColumn && design.block[row][x] == 0 &&
+        const bool fruitColumn = fruits && isFruitColumn(x);
+        return onBoard(x, row) && !fruitColumn && design.block[row][x] == 0 &&
                design.ice[row][x] == 0 && design.candy[row][x] == 0 && design.start[row][x] == 0;
     }
 
@@ -204,7 +211,8 @@ private:
     void build(Idea theme, bool introduction) {
         switch (theme) {
             case Idea::Blocks: {
-                const int most = introduction ? 1 : (progress < 0.2 ? 2 : 3);
+                const int most =
+                    introduction || design.level <= kFirstLevels ? 1 : (progress < 0.2 ? 2 : 3);
                 placeBlocks(introduction ? 4 : scaled(5, 12), most);
                 break;
             }
@@ -274,7 +282,9 @@ private:
     // Fruits start under the producers of the exit columns, so they fall straight to an exit.
     void placeFruits(int count) {
         int placed[2] = {0, 0};
-        int nextRow[2] = {topRow(2) + 1, topRow(6) + 1};
+        // In the first levels they start half-way down, a short way from the exits.
+        const int start = design.level <= kFirstLevels ? 3 : 1;
+        int nextRow[2] = {topRow(2) + start, topRow(6) + start};
         const int kinds = count >= 3 ? 2 : 1;
         for (int i = 0; i < count; ++i) {
             const int side = i % 2;
@@ -300,10 +310,14 @@ private:
     void addColourTargets(int kinds, bool introduction) {
         const int colours = static_cast<int>(design.candyTypes.size());
         const int beside = static_cast<int>(design.targets.size());
+        // The first levels ask for one thing at a time.
+        if (beside > 0 && design.level <= kFirstLevels) {
+            return;
+        }
         for (int k = 0; k < kinds; ++k) {
             const int type =
                 design.candyTypes[static_cast<std::size_t>((design.level + k * 2) % colours)];
-            int count = introduction ? 12 + k * 4 : scaled(14, 40) + k * 5;
+            int count = introduction ? 12 + k * 4 : scaled(14, 30) + k * 4;
             // Beside other targets a colour asks for less.
             count = beside > 0 ? count * 2 / 3 : count;
             design.targets.push_back({type, count});
@@ -313,6 +327,7 @@ private:
     Dice dice;
     double progress;
     bool hard = false;
+    bool fruits = false;  // the fruit columns stay clear of obstacles
     LevelDesign design;
 };
 

@@ -63,7 +63,7 @@ double intendedWinRate(int level) {
     }
     const double ramp = (level - 2 * kHardEvery) / double(kLastLevel - 2 * kHardEvery);
     if (isHardLevel(level)) {
-        return 0.45 - 0.25 * ramp;
+        return 0.35 - 0.2 * ramp;
     }
     const double normal = 0.88 - 0.23 * ramp;
     return level % kHardEvery == 1 ? normal + 0.07 : normal;
