@@ -28,7 +28,6 @@
 #include "harness/LevelRun.h"
 #include "harness/SceneDriver.h"
 #include "passmode/GameScene.h"
-#include "passmode/PassGameData.h"
 
 namespace {
 
@@ -125,12 +124,10 @@ void BM_LevelFrameDrawOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameDrawOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Plays the level into its bonus, untimed; false when it ends without one.
+// Plays the level into its bonus, untimed; false when no try reaches it.
 bool playIntoTheBonus(LaunchedGame& run) {
     run.game.drawEveryFrame(false);
-    // The tutorial counts as done, so the player taps freely.
-    passmode::PassGameData::getInstance()->setGuideLevel(kLevel);
-    const bool reached = startPlaying(run.driver) && harness::playIntoTheBonus(run.driver);
+    const bool reached = harness::playIntoTheBonus(run.driver, kLevel);
     run.game.drawEveryFrame(true);
     return reached;
 }

@@ -105,8 +105,13 @@ int largestLevelGroupCell() {
     return best;
 }
 
-bool playIntoTheBonus(SceneDriver& driver, int limit) {
-    for (int frame = 0; frame < limit; ++frame) {
+namespace {
+
+// A whole level at the simple player's pace, with room to spare.
+constexpr int kFramesForALevel = 20000;
+
+bool playRunningLevelIntoTheBonus(SceneDriver& driver) {
+    for (int frame = 0; frame < kFramesForALevel; ++frame) {
         passmode::GameScene* level = runningLevel();
         if (level == nullptr || level->isFinished()) {
             return false;
@@ -119,6 +124,19 @@ bool playIntoTheBonus(SceneDriver& driver, int limit) {
             tapLevelCell(driver, cell % passmode::kBoardSize, cell / passmode::kBoardSize);
         }
         driver.stepFrames(1);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool playIntoTheBonus(SceneDriver& driver, int level, int tries) {
+    skipGuides();
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (startLevel(driver, level) && waitForLevelPlay(driver) &&
+            playRunningLevelIntoTheBonus(driver)) {
+            return true;
+        }
     }
     return false;
 }

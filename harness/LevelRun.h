@@ -33,9 +33,10 @@ engine::Vec2 levelCellPoint(int x, int y);
 void tapLevelCell(SceneDriver& driver, int x, int y);
 // The cell (x + 9 × y) of a resting candy in the largest group a tap would clear, or −1.
 int largestLevelGroupCell();
-// Plays the running level as a simple player does (the largest group whenever the board is
-// still) until its end-of-level bonus has begun its awards; false when the level ends first or
-// after `limit` frames.
-bool playIntoTheBonus(SceneDriver& driver, int limit = 20000);
+// Starts `level` with its tutorial counted as done and plays it as a simple player does (the
+// largest group whenever the board is still) until its end-of-level bonus has begun its awards.
+// A try the player loses starts the level again, with the candies that come next; false when
+// none of `tries` gets there.
+bool playIntoTheBonus(SceneDriver& driver, int level, int tries = 20);
 
 }  // namespace harness

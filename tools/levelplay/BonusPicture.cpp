@@ -18,10 +18,7 @@ constexpr unsigned kFramesAfterTheFirstBomb = 8;
 
 bool saveBonusPicture(harness::HeadlessGame& game, harness::SceneDriver& driver, int level,
                       const std::string& folder) {
-    // The tutorial counts as done, so the player taps freely.
-    harness::skipGuides();
-    if (!harness::startLevel(driver, level) || !harness::waitForLevelPlay(driver) ||
-        !harness::playIntoTheBonus(driver)) {
+    if (!harness::playIntoTheBonus(driver, level)) {
         std::fprintf(stderr, "jellyrun-levelplay: level %d reached no bonus\n", level);
         return false;
     }
