@@ -5,6 +5,7 @@
 
 #include "AppDelegate.h"
 #include "LocalizedString.h"
+#include "engine/analytics/AnalyticsPlugin.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -87,6 +88,13 @@ bool HeadlessGame::loadSharedFiles() {
 
 engine::RecordingAudio& HeadlessGame::audio() const {
     return static_cast<engine::RecordingAudio&>(engine::Audio::getInstance());
+}
+
+void HeadlessGame::forgetRecords() const {
+    audio().clear();
+    if (g_pAnalytics != nullptr) {
+        g_pAnalytics->clearRecordedEvents();
+    }
 }
 
 engine::Scene* HeadlessGame::runningScene() const {

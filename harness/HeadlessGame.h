@@ -55,6 +55,9 @@ public:
     bool loadSharedFiles();
 
     engine::RecordingAudio& audio() const;
+    // Drops the sounds and analytics events recorded so far: a long run of plays (a bot's soak)
+    // would otherwise keep every one of them.
+    void forgetRecords() const;
     engine::Scene* runningScene() const;
 
     // Draws the running scene now and writes it as a PNG; false when it cannot be written. With

@@ -52,6 +52,7 @@ bool work(const std::vector<PlayRequest>& requests, const PoolOptions& options, 
             // Later rounds play new games of the same levels.
             request.play += static_cast<int>(index / count) * 10000;
         }
+        game.forgetRecords();
         PlayResult result = bot.play(request);
         if (index < count) {
             results[index] = result;
