@@ -29,18 +29,18 @@ std::string loadablePath(const std::string& file, std::string& why) {
 
 // A WAV file's samples as 16-bit at the file's own rate (the mixer takes any), mono kept mono
 // and more channels mixed down to two; 16-bit files, the usual kind, are only copied.
-std::shared_ptr<SoundSamples> samplesOf(const SDL_AudioSpec& spec, const Uint8* data,
+std::shared_ptr<SoundSamples> samplesOf(const SDL_AudioSpec& wave, const Uint8* data,
                                         Uint32 length) {
     auto sound = std::make_shared<SoundSamples>();
-    sound->channels = spec.channels == 1 ? 1 : 2;
-    sound->rate = spec.freq;
-    if (spec.format == AUDIO_S16SYS && spec.channels == sound->channels) {
+    sound->channels = wave.channels == 1 ? 1 : 2;
+    sound->rate = wave.freq;
+    if (wave.format == AUDIO_S16SYS && wave.channels == sound->channels) {
         sound->samples.resize(length / 2);
         std::memcpy(sound->samples.data(), data, sound->samples.size() * 2);
         return sound;
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                 AUDIO_S16SYS, sound->channels, spec.freq);
+    SDL_AudioStream* stream = SDL_NewAudioStream(wave.format, wave.channels, wave.freq,
+                                                 AUDIO_S16SYS, sound->channels, wave.freq);
     if (stream == nullptr) {
         return nullptr;
     }
@@ -121,15 +121,15 @@ std::shared_ptr<const SoundSamples> SdlAudio::sound(Sounds& cache, const std::st
     }
     std::string why;
     std::string path = loadablePath(file, why);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wave{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (path.empty() || SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
+    if (path.empty() || SDL_LoadWAV(path.c_str(), &wave, &data, &length) == nullptr) {
         logError("SdlAudio: cannot load %s '%s': %s", kind, file.c_str(),
                  path.empty() ? why.c_str() : SDL_GetError());
         return nullptr;
     }
-    std::shared_ptr<const SoundSamples> loaded = samplesOf(spec, data, length);
+    std::shared_ptr<const SoundSamples> loaded = samplesOf(wave, data, length);
     SDL_FreeWAV(data);
     if (!loaded) {
         logError("SdlAudio: cannot convert %s '%s': %s", kind, file.c_str(), SDL_GetError());
