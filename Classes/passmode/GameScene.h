@@ -174,8 +174,7 @@ public:
     void updateTargetShow();
     void showStepHint();
 
-    // The tutorial of a guided level: on while a step waits for the player or its last touch
-    // goes through (power-ups cost nothing then).
+    // The tutorial of a guided level: whether a step is on screen (a dialog may cover it).
     bool isGuideShown() const;
     GuideLayer* getGuideLayer() const { return guideLayer; }
 
@@ -225,6 +224,11 @@ private:
     void showGuide();
     void hideGuide();
     void advanceGuide();
+    // The guide is hidden while its move runs: no touch may start another until its next step
+    // is on screen.
+    bool isWaitingForGuide() const;
+    // The idle hint once the player has ended the guide without a move.
+    void hintAfterGuide();
 
     // The power-up bar.
     void showPowerUpLocks();
@@ -290,6 +294,8 @@ private:
     // A tap's blasts have gone off and the refill waits for them to show.
     bool blastRefillPending = false;
     int selectedPowerUp = 0;
+    // The armed power-up was pressed at a guided step: the tutorial's use costs nothing.
+    bool guidedPowerUp = false;
     int noMoveRetries = 0;
     // The blinking pieces, counted so a piece that leaves the board can still be stopped.
     std::vector<engine::RefPtr<Candy>> promptList;

@@ -17,8 +17,14 @@ void GameScene::showGuide() {
         engine::Vec2(bottomLayer->getContentSize().width, bottomLayer->getContentSize().height) *
             (scale / 2);
     guideLayer = GuideLayer::create(level, scale, origin, kCellSize);
-    if (guideLayer != nullptr) {
-        addChild(guideLayer, kGuideZOrder);
+    if (guideLayer == nullptr) {
+        return;
+    }
+    addChild(guideLayer, kGuideZOrder);
+    guideLayer->setOnEndedByPlayer([this] { hintAfterGuide(); });
+    // The step points at its own cells: no hint may point elsewhere while it shows.
+    if (guideLayer->isShown()) {
+        stopPrompt();
     }
 }
 
@@ -41,7 +47,18 @@ void GameScene::advanceGuide() {
 }
 
 bool GameScene::isGuideShown() const {
-    return guideLayer != nullptr && guideLayer->isGuiding();
+    return guideLayer != nullptr && guideLayer->isShown();
+}
+
+bool GameScene::isWaitingForGuide() const {
+    return guideLayer != nullptr && guideLayer->isActive() && !guideLayer->isShown();
+}
+
+void GameScene::hintAfterGuide() {
+    // A move's end brings the hint; ended at a touch or key, the guide brings it itself.
+    if (inputEnabled && !finished && !bonusDecided && !blastRefillPending && board.isStill()) {
+        findSolution();
+    }
 }
 
 }  // namespace passmode

@@ -54,7 +54,7 @@ bool GameScene::findSolution() {
 
 void GameScene::promptCandys(Candy* piece) {
     stopPrompt();
-    if (piece == nullptr || !board.isCellOn(piece->getX(), piece->getY()) ||
+    if (isGuideShown() || piece == nullptr || !board.isCellOn(piece->getX(), piece->getY()) ||
         !piece->isNormalType()) {
         return;
     }

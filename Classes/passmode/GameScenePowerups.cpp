@@ -94,7 +94,9 @@ void GameScene::pressPowerUp(int number) {
     if (selectedPowerUp == number) {
         // Pressed again: put away. Nothing was spent, so nothing is lost.
         armPowerUp(0);
-    } else if (PassGameData::getInstance()->getPowerUpCount(number) < 1) {
+    } else if (PassGameData::getInstance()->getPowerUpCount(number) < 1 && !isGuideShown()) {
+        // The shop only outside the tutorial: a guided press arms the power-up whatever the
+        // stock, or its next step could never come.
         if (ShopLayer* shop = ShopLayer::getLayer()) {
             addChild(shop, kDialogZOrder);
         }
@@ -114,6 +116,7 @@ void GameScene::armPowerUp(int number) {
         }
     }
     selectedPowerUp = number;
+    guidedPowerUp = number != 0 && isGuideShown();
 }
 
 bool GameScene::applyPowerUp(int x, int y) {
@@ -140,7 +143,7 @@ bool GameScene::applyPowerUp(int x, int y) {
         piece->setType(used.pieceType, kStatePlain);
     }
     // The stock goes only now that the power-up has done its work, and never in the tutorial.
-    if (!isGuideShown()) {
+    if (!guidedPowerUp) {
         PassGameData::getInstance()->addPowerUpCount(number, -1);
     }
     propsUsed += used.usedWeight;
@@ -149,6 +152,8 @@ bool GameScene::applyPowerUp(int x, int y) {
     armPowerUp(0);
     updatePowerupShow();
     if (used.pieceType == 0) {
+        // The removal refills the board like a move, and the guide waits out of sight for it.
+        hideGuide();
         clearResult(0);
     } else {
         // The new piece splits its group: the hints follow, and the search for a move.

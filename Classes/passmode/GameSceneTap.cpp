@@ -35,6 +35,10 @@ engine::Vec2 targetSlotPoint(int target) {
 }  // namespace
 
 bool GameScene::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    // A guided move is under way: the guide's next step says what the finger may do.
+    if (isWaitingForGuide()) {
+        return false;
+    }
     const engine::Vec2 at = touch->getLocation();
     const float scale = bottomLayer->getScale();
     const engine::Vec2 position = bottomLayer->getPosition();

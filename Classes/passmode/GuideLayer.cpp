@@ -106,8 +106,9 @@ void GuideLayer::onEnter() {
     engine::Layer::onEnter();
     backKeyListener = engine::EventListenerKeyboard::create();
     backKeyListener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event*) {
-        if (code == engine::EventKeyboard::KeyCode::KEY_BACK) {
+        if (code == engine::EventKeyboard::KeyCode::KEY_BACK && active) {
             endGuide();
+            tellIfEndedByPlayer();
         }
     };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithFixedPriority(
@@ -149,7 +150,6 @@ void GuideLayer::next() {
 
 void GuideLayer::endGuide() {
     currentStep.reset();
-    lastTouchPassed = false;
     active = false;
     shown = false;
     touchListener->setEnabled(false);
@@ -272,6 +272,7 @@ bool GuideLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     if (currentStep->handMode == GuideStep::kNoHand) {
         next();
+        tellIfEndedByPlayer();
         return true;
     }
     if (!litRectangle().containsPoint(touch->getLocation())) {
@@ -279,9 +280,15 @@ bool GuideLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     if (currentStep->advancesOnTouch()) {
         next();
-        lastTouchPassed = !active;
+        tellIfEndedByPlayer();
     }
     return false;
+}
+
+void GuideLayer::tellIfEndedByPlayer() {
+    if (!active && onEndedByPlayer) {
+        onEndedByPlayer();
+    }
 }
 
 bool GuideLayer::isDialogOpenBeside() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "engine/math/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -56,9 +58,11 @@ public:
     bool isActive() const { return active; }
     // Whether a step is on screen (a dialog over it may hide it for the while).
     bool isShown() const { return shown; }
-    // Whether the player is doing what the guide asks: a step is on screen, or the touch of the
-    // last step is going through (a power-up used on the cell it lit).
-    bool isGuiding() const { return shown || lastTouchPassed; }
+    // Called when the player ends the guide at a touch or with the back key rather than by the
+    // move the last step asked for, which the game scene follows up itself.
+    void setOnEndedByPlayer(std::function<void()> callback) {
+        onEndedByPlayer = std::move(callback);
+    }
     int getStepCounter() const { return stepCounter; }
     const std::optional<GuideStep>& getCurrentStep() const { return currentStep; }
     // The lit rectangle of the current step in window points; empty without one.
@@ -73,6 +77,8 @@ public:
 
 private:
     void endGuide();
+    // After the player's touch or key: tells the owner when that ended the guide.
+    void tellIfEndedByPlayer();
     void showHand(const GuideStep& step);
     void dimAllBut(const engine::Rect& lit);
     void layOutBubble(const GuideStep& step);
@@ -88,7 +94,7 @@ private:
     std::optional<GuideStep> currentStep;
     bool active = true;
     bool shown = false;
-    bool lastTouchPassed = false;
+    std::function<void()> onEndedByPlayer;
 
     // Children of this layer, made by init.
     engine::Sprite* hand = nullptr;

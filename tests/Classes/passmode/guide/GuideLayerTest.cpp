@@ -20,14 +20,7 @@ namespace {
 using passmode::GameScene;
 using passmode::GuideLayer;
 
-class GuideLayerTest : public GuideTest {
-protected:
-    // Level 1's two guided pairs, type 1 at (3,5)–(4,5) and type 2 at (2,3)–(2,4), on a board
-    // where nothing else matches.
-    static LevelMapDrawing levelOneBoard() {
-        return boardOf(quietBoard({{3, 5, '1'}, {4, 5, '1'}, {2, 3, '2'}, {2, 4, '2'}}));
-    }
-};
+using GuideLayerTest = GuideTest;
 
 TEST_F(GuideLayerTest, LevelOneShowsThreeStepsAndItsTipEndsAtAnyTap) {
     LevelRow row;

@@ -71,32 +71,13 @@ TEST_F(GuideMendTest, TheBackKeyEndsTheGuideAndItsPauseDialogCloses) {
     EXPECT_EQ(guide(), nullptr);
 }
 
-TEST_F(GuideMendTest, TheShopOpenedByAnEmptyPowerUpClosesOverTheGuide) {
-    record()->setPowerUpCount(1, 0);
-    GameScene* level = playLevel(LevelRow(), boardOf(quietBoard()), 8);
-    ASSERT_NE(level, nullptr);
-    ASSERT_EQ(shownTip(), 11);
-    const engine::Rect lit = guide()->litRectangle();
-    driver.tap(engine::Vec2(lit.getMidX(), lit.getMidY()));
-    driver.stepFrames(1);
-    passmode::ShopLayer* shop = openDialog<passmode::ShopLayer>();
-    ASSERT_NE(shop, nullptr) << "no lollipop in stock";
-    EXPECT_FALSE(guideOnScreen());
-    tapOn(findNamed(shop, "close"));
-    driver.stepFrames(1);
-    EXPECT_EQ(openDialog<passmode::ShopLayer>(), nullptr);
-    EXPECT_TRUE(guideOnScreen());
-    EXPECT_EQ(shownTip(), 12);
-}
-
 // Level 1 with two moves: the last guided move brings its tip on together with the lost
 // level's dialog, whose buttons work.
 TEST_F(GuideMendTest, TheEndDialogOfALostLevelWorksOverATip) {
     LevelRow row;
     row.move = 2;
     row.target = "1,50";
-    GameScene* level =
-        playLevel(row, boardOf(quietBoard({{3, 5, '1'}, {4, 5, '1'}, {2, 3, '2'}, {2, 4, '2'}})));
+    GameScene* level = playLevel(row, levelOneBoard());
     ASSERT_NE(level, nullptr);
     tapCell(3, 5);
     ASSERT_TRUE(settle());

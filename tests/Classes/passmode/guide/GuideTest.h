@@ -47,4 +47,22 @@ protected:
         return guide() != nullptr && guide()->litRectangle().containsPoint(point);
     }
     static bool isLitCell(int x, int y) { return isLit(harness::levelCellPoint(x, y)); }
+
+    // Level 1's two guided pairs, type 1 at (3,5)–(4,5) and type 2 at (2,3)–(2,4), on a board
+    // where nothing else matches.
+    static LevelMapDrawing levelOneBoard() {
+        return boardOf(quietBoard({{3, 5, '1'}, {4, 5, '1'}, {2, 3, '2'}, {2, 4, '2'}}));
+    }
+
+    // Steps frames until the move under way has ended (a blast's refill starts only after a
+    // pause, so a still board alone does not tell).
+    bool waitForMoveEnd(int movesEndedBefore) {
+        for (int frame = 0; frame < 1200; ++frame) {
+            if (level_()->getMovesEnded() > movesEndedBefore) {
+                return true;
+            }
+            driver.stepFrames(1);
+        }
+        return false;
+    }
 };
