@@ -229,6 +229,8 @@ private:
     bool isWaitingForGuide() const;
     // The idle hint once the player has ended the guide without a move.
     void hintAfterGuide();
+    // A touch in a guided power-up square presses the button it frames.
+    void pressFramedButton(const engine::Rect& lit);
 
     // The power-up bar.
     void showPowerUpLocks();

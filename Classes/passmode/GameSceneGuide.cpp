@@ -1,3 +1,4 @@
+#include "engine/widgets/Control.h"
 #include "passmode/GameScene.h"
 #include "passmode/GuideLayer.h"
 #include "passmode/GuideTable.h"
@@ -22,6 +23,7 @@ void GameScene::showGuide() {
     }
     addChild(guideLayer, kGuideZOrder);
     guideLayer->setOnEndedByPlayer([this] { hintAfterGuide(); });
+    guideLayer->setOnPointHoleTouched([this](const engine::Rect& lit) { pressFramedButton(lit); });
     // The step points at its own cells: no hint may point elsewhere while it shows.
     if (guideLayer->isShown()) {
         stopPrompt();
@@ -52,6 +54,17 @@ bool GameScene::isGuideShown() const {
 
 bool GameScene::isWaitingForGuide() const {
     return guideLayer != nullptr && guideLayer->isActive() && !guideLayer->isShown();
+}
+
+void GameScene::pressFramedButton(const engine::Rect& lit) {
+    for (int number = 1; number <= kPowerUpCount; ++number) {
+        engine::Node* button = powerUpButton(number);
+        if (button != nullptr &&
+            lit.containsPoint(button->getParent()->convertToWorldSpace(button->getPosition()))) {
+            onButtonClicked(button, engine::ControlEvent::TouchUpInside);
+            return;
+        }
+    }
 }
 
 void GameScene::hintAfterGuide() {

@@ -275,14 +275,22 @@ bool GuideLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
         tellIfEndedByPlayer();
         return true;
     }
-    if (!litRectangle().containsPoint(touch->getLocation())) {
+    const engine::Rect lit = litRectangle();
+    if (!lit.containsPoint(touch->getLocation())) {
         return true;
     }
-    if (currentStep->advancesOnTouch()) {
-        next();
-        tellIfEndedByPlayer();
+    if (!currentStep->advancesOnTouch()) {
+        return false;
     }
-    return false;
+    // Pressed while its step shows: the press is the step's.
+    const bool pressed =
+        currentStep->holeMode == GuideStep::kHoleInPoints && onPointHoleTouched != nullptr;
+    if (pressed) {
+        onPointHoleTouched(lit);
+    }
+    next();
+    tellIfEndedByPlayer();
+    return pressed;
 }
 
 void GuideLayer::tellIfEndedByPlayer() {

@@ -63,6 +63,12 @@ public:
     void setOnEndedByPlayer(std::function<void()> callback) {
         onEndedByPlayer = std::move(callback);
     }
+    // Called at a touch in a lit rectangle of window points (a power-up button's square) in place
+    // of passing the touch on: the owner presses what the rectangle frames, so a finger anywhere
+    // in it counts, not only on the smaller button. Without it the touch goes on.
+    void setOnPointHoleTouched(std::function<void(const engine::Rect&)> callback) {
+        onPointHoleTouched = std::move(callback);
+    }
     int getStepCounter() const { return stepCounter; }
     const std::optional<GuideStep>& getCurrentStep() const { return currentStep; }
     // The lit rectangle of the current step in window points; empty without one.
@@ -95,6 +101,7 @@ private:
     bool active = true;
     bool shown = false;
     std::function<void()> onEndedByPlayer;
+    std::function<void(const engine::Rect&)> onPointHoleTouched;
 
     // Children of this layer, made by init.
     engine::Sprite* hand = nullptr;

@@ -132,7 +132,7 @@ TEST_F(GuideLayerTest, NoGuideAboveTheTableNorUpToTheStoredGuideLevel) {
     EXPECT_TRUE(guideOnScreen());
 }
 
-TEST_F(GuideLayerTest, APointHolePassesItsTouchToTheButtonBelowAndMovesOnAtOnce) {
+TEST_F(GuideLayerTest, APointHolePressesItsButtonAndMovesOnAtOnce) {
     GameScene* scene = playLevel(LevelRow(), boardOf(quietBoard()), 8);
     ASSERT_NE(scene, nullptr);
     ASSERT_TRUE(guideOnScreen());
@@ -156,7 +156,7 @@ TEST_F(GuideLayerTest, APointHolePassesItsTouchToTheButtonBelowAndMovesOnAtOnce)
     EXPECT_EQ(findNamed(scene, "resume"), nullptr) << "the pause button is out of reach";
     EXPECT_EQ(shownTip(), 11);
     driver.tap(onButton);
-    EXPECT_EQ(scene->getSelectedPowerUp(), 1) << "the touch still reaches the button";
+    EXPECT_EQ(scene->getSelectedPowerUp(), 1) << "the touch presses the button";
     EXPECT_EQ(shownTip(), 12) << "and the guide has moved on at the touch";
     EXPECT_TRUE(guideOnScreen());
     EXPECT_TRUE(isLitCell(1, 3));

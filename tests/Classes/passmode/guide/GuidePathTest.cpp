@@ -128,6 +128,37 @@ TEST_F(GuidePathTest, AGuidedPowerUpIsArmedAndUsedFreeWhateverTheStock) {
     }
 }
 
+// The lit square is larger than the button in it; the finger points at its lower-right
+// corner. A touch anywhere in the square presses the button, or the next step could not come.
+TEST_F(GuidePathTest, ATouchAnywhereInAPowerUpsSquarePressesIt) {
+    struct Case {
+        PowerUpLevel guided;
+        const char* where;
+        float fromLeft;  // where in the square, as parts of its width and height
+        float fromBottom;
+    };
+    const Case cases[] = {{kPowerUpLevels[0], "the finger's corner", 0.95f, 0.05f},
+                          {kPowerUpLevels[0], "the far corner", 0.05f, 0.95f},
+                          {kPowerUpLevels[3], "the finger's corner", 0.95f, 0.05f}};
+    for (const Case& c : cases) {
+        const PowerUpLevel& guided = c.guided;
+        SCOPED_TRACE(formatted("level %d, ", guided.level) + c.where);
+        LevelRow row;
+        row.target = "1,50";
+        GameScene* scene = playLevel(row, boardOf(quietBoard()), guided.level);
+        ASSERT_NE(scene, nullptr);
+        const engine::Rect lit = guide()->litRectangle();
+        const engine::Vec2 point(lit.getMinX() + lit.size.width * c.fromLeft,
+                                 lit.getMinY() + lit.size.height * c.fromBottom);
+        ASSERT_FALSE(buttonOnScreen(guided.number).containsPoint(point));
+        driver.tap(point);
+        EXPECT_EQ(scene->getSelectedPowerUp(), guided.number);
+        ASSERT_TRUE(isLitCell(guided.x, guided.y));
+        tapCell(guided.x, guided.y);
+        EXPECT_GT(scene->getPropsUsed(), 0) << "the lone candy took the power-up";
+    }
+}
+
 TEST_F(GuidePathTest, NoIdleHintWhileAGuidedStepShows) {
     LevelRow row;
     row.target = "1,50";
