@@ -5,14 +5,16 @@
 #      moves that give the search player its intended share of wins (and the greedy player 60 %
 #      of the first twenty levels) in tools/levelgen/balance.txt; twice, the second time from
 #      the first's moves;
-#   3. fresh plays at those moves set the star scores in balance.txt;
+#   3. fresh plays at those moves set the star scores in balance.txt, and take a move or more
+#      from a level whose search player still wins with too many to spare; plays at the final
+#      moves then set the star scores again;
 #   4. the generator writes the balanced levels into Resources/ and the build's tree, and
 #      scripts/level-report.sh plays them once more for docs/levels.md.
 #
 # usage: scripts/balance-levels.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(realpath -m "${1:-$root/build}")
 balance=$root/tools/levelgen/balance.txt
 
 if [ ! -f "$build/build.ninja" ]; then
@@ -29,7 +31,9 @@ for round in 1 2; do
     bot --measure --seed $((1000 + round)) --tune "$balance"
 done
 generate "$resources"
-bot --seed 2000 --stars "$balance"
+bot --seed 2000 --stars "$balance" --trim
+generate "$resources"
+bot --seed 2001 --stars "$balance"
 generate "$root/Resources"
 generate "$resources"
 "$root/scripts/level-report.sh" "$build"

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then
-    build=$1
+    build=$(realpath -m "$1")
     shift
 fi
 [ "${1:-}" = "--" ] && shift

@@ -3,9 +3,11 @@
 # level (LEVELS, default all 200; both players; new plays each round) for SECONDS, while its
 # resident memory is read every INTERVAL seconds. Prints the resident and peak memory once a
 # tenth of the time has passed (the first levels loaded, the sanitizer's quarantine filled) and
-# at the end, and fails on a sanitizer report or a bot failure; a soak of ten minutes or more
-# also fails when resident memory grew by more than GROWTH_LIMIT percent (default 20) between
-# the two.
+# at the end, and the heap in use (the allocator's count of live bytes) at the start of the
+# second round and of the last. Fails on a sanitizer report or a bot failure; a soak of ten
+# minutes or more also fails when the heap in use grew by more than GROWTH_LIMIT percent
+# (default 5) between those two rounds. Resident memory also holds what the sanitizer keeps of
+# freed memory (its quarantine, its record of allocation stacks), so it is shown, not judged.
 # A first round of every level is played whatever SECONDS says.
 #
 #   scripts/soak-levelbot.sh [SECONDS] [BUILD]     (default 1800 s, build-sanitize)
@@ -14,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-1800}
 build=$(cd "${2:-build-sanitize}" && pwd)
 interval=${INTERVAL:-$(( seconds >= 600 ? 30 : 2 ))}
-growth_limit=${GROWTH_LIMIT:-20}
+growth_limit=${GROWTH_LIMIT:-5}
 bot=$build/tools/levelbot/jellyrun-levelbot
 [[ -x $bot ]] || { echo "no $bot: build it first (scripts/build.sh sanitize)" >&2; exit 1; }
 work=$(mktemp -d)
@@ -51,7 +53,18 @@ awk -v s="$elapsed" -v w="$warm_up" -v a="$first_rss" -v b="$first_peak" -v c="$
     -v d="$last_peak" 'BEGIN { printf "soak: %d s; after %d s resident %.1f MB (peak %.1f MB); " \
     "at the end resident %.1f MB (peak %.1f MB)\n", s, w, a / 1024, b / 1024, c / 1024, d / 1024 }'
 grep "plays in" "$work/out" || true
-if (( seconds >= 600 && last_rss * 100 > first_rss * (100 + growth_limit) )); then
-    echo "resident memory grew by more than $growth_limit %" >&2
+# "jellyrun-levelbot: round N begins, heap in use K kB"
+heap=$(awk '/round [0-9]+ begins, heap in use/ { k = $(NF - 1); if (!first) first = k; last = k;
+    rounds = $3 } END { if (first) print first, last, rounds }' "$work/errors")
+if [[ -z $heap ]]; then
+    echo "heap in use: one round only, nothing to compare"
+    exit 0
+fi
+read -r first_heap last_heap last_round <<<"$heap"
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+echo "heap in use: $(mb "$first_heap") MB at the start of round 2," \
+    "$(mb "$last_heap") MB at the start of round $last_round"
+if (( seconds >= 600 && last_heap * 100 > first_heap * (100 + growth_limit) )); then
+    echo "the heap in use grew by more than $growth_limit %" >&2
     exit 1
 fi

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tools/levelgen/LevelIdeas.h"
+#include "tools/levelgen/TutorialLevels.h"
 
 namespace levelbot {
 
@@ -12,12 +13,16 @@ namespace {
 
 // Above the goal of 60 %, so a fresh run's chance does not fall below it.
 constexpr double kGreedyMargin = 0.66;
+// A guided level is the one a new player most needs to win.
+constexpr double kGuidedGreedyShare = 0.9;
 constexpr double kLeastWinRate = 0.12;
 // A level that is not one of the hard ones is not left below this share of wins.
 constexpr double kLeastFairWinRate = 0.4;
 // Below the goal of 5, so a fresh run's chance does not go above it.
 constexpr int kMostMovesLeft = 3;
 constexpr int kGoalMovesLeft = 5;
+// A level trimmed from plays at its final moves keeps a move in hand below the goal.
+constexpr int kTrimmedMovesLeft = 4;
 constexpr int kSpreadRounds = 20;
 
 // The fewest moves with which `rate` of the plays would have met the targets, or 0 when fewer
@@ -50,6 +55,14 @@ int movesLeftWith(const PlayerSummary& player, int moves) {
     return quantile(left, 0.5);
 }
 
+// The share of the greedy player's plays a level should be won in, or 0 when none is asked.
+double greedyShare(int level) {
+    if (levelgen::tutorialLevel(level)) {
+        return kGuidedGreedyShare;
+    }
+    return level <= kGreedyGoalLastLevel ? kGreedyMargin : 0;
+}
+
 }  // namespace
 
 int tunedMoves(int level, const PlayerSummary& greedy, const PlayerSummary& search,
@@ -65,17 +78,26 @@ int tunedMoves(int level, const PlayerSummary& greedy, const PlayerSummary& sear
     while (moves > 1 && movesLeftWith(search, moves) > kMostMovesLeft) {
         --moves;
     }
-    if (level <= kGreedyGoalLastLevel) {
+    if (greedyShare(level) > 0) {
         // Short of that share even with moves to spare: as many as the search player allows.
-        int greedyMoves = movesForRate(greedy, kGreedyMargin);
+        int greedyMoves = movesForRate(greedy, greedyShare(level));
         greedyMoves = greedyMoves > 0 ? greedyMoves : playedMoves;
-        while (moves < greedyMoves && movesLeftWith(search, moves + 1) <= kGoalMovesLeft) {
+        while (moves < greedyMoves && movesLeftWith(search, moves + 1) < kGoalMovesLeft) {
             ++moves;
         }
     }
     while (!levelgen::isHardLevel(level) && rateWith(search, moves) < kLeastFairWinRate &&
            movesLeftWith(search, moves + 1) <= kMostMovesLeft) {
         ++moves;
+    }
+    return moves;
+}
+
+int trimmedMoves(int level, const PlayerSummary& greedy, const PlayerSummary& search, int moves) {
+    while (moves > 1 && movesLeftWith(search, moves) > kTrimmedMovesLeft &&
+           rateWith(search, moves - 1) >= kLeastWinRate &&
+           rateWith(greedy, moves - 1) >= greedyShare(level)) {
+        --moves;
     }
     return moves;
 }
@@ -101,13 +123,18 @@ void spreadHardest(std::map<int, int>& moves, const std::vector<LevelSummary>& l
                 rateOf(level) >= tenth) {
                 continue;
             }
-            // The one not meant to be hard gets a move more, as its moves to spare allow.
-            const LevelSummary& easier = levelgen::isHardLevel(level.level) ? before : level;
-            const PlayerSummary& search =
-                easier.players[static_cast<std::size_t>(PlayerKind::Search)];
-            if (movesLeftWith(search, moves[easier.level] + 1) <= kGoalMovesLeft) {
-                ++moves[easier.level];
-                eased = true;
+            // The one not meant to be hard gets a move more, as its moves to spare allow;
+            // when it has none to spare, the other one.
+            const bool hardFirst = levelgen::isHardLevel(level.level);
+            for (const LevelSummary* candidate :
+                 {hardFirst ? &before : &level, hardFirst ? &level : &before}) {
+                const PlayerSummary& search =
+                    candidate->players[static_cast<std::size_t>(PlayerKind::Search)];
+                if (movesLeftWith(search, moves[candidate->level] + 1) <= kGoalMovesLeft) {
+                    ++moves[candidate->level];
+                    eased = true;
+                    break;
+                }
             }
         }
         if (!eased) {

@@ -16,6 +16,7 @@
 #include "harness/HeadlessGame.h"
 #include "harness/SceneDriver.h"
 #include "tools/levelbot/BotRandom.h"
+#include "tools/levelbot/HeapInUse.h"
 
 namespace levelbot {
 
@@ -51,6 +52,12 @@ bool work(const std::vector<PlayRequest>& requests, const PoolOptions& options, 
             }
             // Later rounds play new games of the same levels.
             request.play += static_cast<int>(index / count) * 10000;
+            if (index % count == 0) {
+                // Between plays, where a round leaves nothing behind, so a soak sees growth.
+                std::fprintf(stderr, "jellyrun-levelbot: round %llu begins, heap in use %zu kB\n",
+                             static_cast<unsigned long long>(index / count + 1),
+                             heapInUse() / 1024);
+            }
         }
         game.forgetRecords();
         PlayResult result = bot.play(request);

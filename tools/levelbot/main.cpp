@@ -4,13 +4,14 @@
 //
 //     jellyrun-levelbot [--levels A-B] [--plays N] [--players greedy,search] [--jobs N]
 //                       [--seed S] [--resources DIR] [--report FILE.md] [--picture FILE.png]
-//                       [--measure --tune BALANCE] [--stars BALANCE] [--loop-seconds N]
+//                       [--measure --tune BALANCE] [--stars BALANCE [--trim]] [--loop-seconds N]
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -42,6 +43,7 @@ const char* const kUsage =
     "  --measure          play until the targets are met, with moves to spare\n"
     "  --tune FILE        with --measure: write the moves it calls for into the balance file\n"
     "  --stars FILE       write star scores from the plays into the balance file\n"
+    "  --trim             with --stars: first take moves from levels won with too many to spare\n"
     "  --loop-seconds N   keep playing (new plays) until N seconds have passed; for soaks\n";
 
 struct Settings {
@@ -57,6 +59,7 @@ struct Settings {
     bool measure = false;
     std::string tune;
     std::string stars;
+    bool trim = false;
 };
 
 bool readSettings(int argc, char** argv, Settings& settings) {
@@ -68,6 +71,10 @@ bool readSettings(int argc, char** argv, Settings& settings) {
         bool used = value != nullptr;
         if (arg == "--measure") {
             settings.measure = true;
+            continue;
+        }
+        if (arg == "--trim") {
+            settings.trim = true;
             continue;
         }
         if (value == nullptr) {
@@ -95,7 +102,8 @@ bool readSettings(int argc, char** argv, Settings& settings) {
         } else if (arg == "--seed") {
             settings.seed = std::strtoull(value, nullptr, 10);
         } else if (arg == "--resources") {
-            settings.pool.resources = value;
+            // The game looks its files up from the resource root, whatever the working folder.
+            settings.pool.resources = std::filesystem::absolute(value).lexically_normal().string();
         } else if (arg == "--report") {
             settings.report = value;
         } else if (arg == "--picture") {
@@ -115,7 +123,8 @@ bool readSettings(int argc, char** argv, Settings& settings) {
         }
         ++i;
     }
-    return settings.tune.empty() || settings.measure;
+    return (settings.tune.empty() || settings.measure) &&
+           (!settings.trim || !settings.stars.empty());
 }
 
 std::vector<levelbot::PlayRequest> requestsFor(const Settings& settings) {
@@ -218,8 +227,17 @@ void updateBalance(const Settings& settings, const std::vector<levelbot::PlayRes
                 plays.push_back(result);
             }
         }
-        const levelbot::StarScores scores = levelbot::starScoresFrom(plays, level.starScores);
         entry.moves = entry.moves > 0 ? entry.moves : level.moves;
+        if (settings.trim) {
+            const int trimmed = levelbot::trimmedMoves(level.level, level.players[0],
+                                                       level.players[1], level.moves);
+            // Its scores were made with more moves, and so more bonus: the next run's stars.
+            if (trimmed < level.moves) {
+                entry.moves = trimmed;
+                continue;
+            }
+        }
+        const levelbot::StarScores scores = levelbot::starScoresFrom(plays, level.starScores);
         entry.oneStar = scores.one;
         entry.twoStar = scores.two;
         entry.threeStar = scores.three;
@@ -277,16 +295,26 @@ int main(int argc, char** argv) {
     if (!settings.report.empty()) {
         ok = writeText(settings.report, levelbot::reportText(levels, goals, facts, targets)) && ok;
     }
-    if (!settings.tune.empty() || !settings.stars.empty()) {
-        updateBalance(settings, results, levels);
-    }
+    // A game that cannot start fails every play alike: a few of them name the level, a count
+    // tells the rest.
+    constexpr int kNamedFailures = 5;
+    int unplayed = 0;
     for (const levelbot::PlayResult& result : results) {
         if (result.ending == levelbot::Ending::NotPlayed ||
             result.ending == levelbot::Ending::NotStarted) {
-            std::fprintf(stderr, "jellyrun-levelbot: level %d play %d was not played\n",
-                         result.level, result.play);
-            ok = false;
+            if (++unplayed <= kNamedFailures) {
+                std::fprintf(stderr, "jellyrun-levelbot: level %d play %d was not played\n",
+                             result.level, result.play);
+            }
         }
     }
-    return ok ? 0 : 1;
+    if (unplayed > 0) {
+        std::fprintf(stderr, "jellyrun-levelbot: %d of %zu plays were not played\n", unplayed,
+                     results.size());
+    }
+    // Moves and stars from a part of the plays would be wrong: the balance file stays as it was.
+    if ((!settings.tune.empty() || !settings.stars.empty()) && unplayed == 0) {
+        updateBalance(settings, results, levels);
+    }
+    return ok && unplayed == 0 ? 0 : 1;
 }

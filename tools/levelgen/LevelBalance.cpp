@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/levelgen/TutorialLevels.h"
-
 namespace levelgen {
 
 BalanceTable readBalance(const std::string& path) {
@@ -47,10 +45,7 @@ LevelDesign balanced(LevelDesign design, const BalanceTable& table) {
     if (found == table.end()) {
         return design;
     }
-    // A guided level keeps the moves its tutorial was drawn with: the guided moves come first.
-    if (!tutorialLevel(design.level)) {
-        design.moves = found->second.moves;
-    }
+    design.moves = found->second.moves;
     if (found->second.oneStar > 0) {
         design.oneStar = found->second.oneStar;
         design.twoStar = found->second.twoStar;

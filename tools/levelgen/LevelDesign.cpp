@@ -52,7 +52,7 @@ public:
                                         : dice.below(shapeCount()));
         std::vector<Idea> themes = introduction ? std::vector<Idea>{introduced} : pickThemes();
         fruits = contains(themes, Idea::Fruits);
-        chooseColours(introduction ? introduced : Idea::Candies);
+        chooseColours(introduction ? introduced : Idea::Candies, themes);
         markColumns(fruits, contains(themes, Idea::Segments), contains(themes, Idea::DryColumns));
         for (Idea theme : themes) {
             build(theme, introduction);
@@ -105,15 +105,27 @@ private:
         return themes;
     }
 
-    void chooseColours(Idea introduced) {
+    void chooseColours(Idea introduced, const std::vector<Idea>& themes) {
         const int level = design.level;
-        int colours = isKnown(Idea::FiveColours, level) ? 5 : 4;
-        // The power pieces come from big groups: their first levels have three colours.
+        // The first levels keep to four colours but for the one that brings in the fifth.
+        const bool fiveColours = isKnown(Idea::FiveColours, level) &&
+                                 (level > kFirstLevels || introduced == Idea::FiveColours);
+        int colours = fiveColours ? 5 : 4;
+        const bool obstacleTargets = fruits || contains(themes, Idea::Blocks);
+        // A locked candy opens only in a group of its own colour and a block goes only beside
+        // a group, which six colours make a matter of luck; the level after a hard one is
+        // meant to be a rest.
+        const bool sixColoursFit = !contains(themes, Idea::Locks) &&
+                                   !contains(themes, Idea::Blocks) && !isHardLevel(level) &&
+                                   !isHardLevel(level - 1);
+        // The power pieces come from big groups: their first levels have three colours. So do
+        // the first levels after the tutorial whose targets are fruits or blocks, which a
+        // player who simply takes the biggest group would otherwise seldom reach.
         if (introduced == Idea::ThunderPiece || introduced == Idea::BombPiece ||
-            introduced == Idea::ColourPiece) {
+            introduced == Idea::ColourPiece || (obstacleTargets && level <= kFirstLevels)) {
             colours = 3;
         } else if (isKnown(Idea::SixColours, level) &&
-                   (introduced == Idea::SixColours || (level % 3 == 0 && !hard))) {
+                   (introduced == Idea::SixColours || (level % 3 == 0 && sixColoursFit))) {
             colours = 6;
         }
         // A fruit comes down only through groups under it, which more colours make rare.
@@ -220,7 +232,7 @@ private:
                 placeFruits(introduction ? 2 : scaled(2, 5));
                 break;
             case Idea::Locks:
-                placeLocks(introduction ? 4 : scaled(5, 14));
+                placeLocks(introduction ? 4 : scaled(4, 10));
                 break;
             case Idea::Cakes:
             case Idea::Donuts:

@@ -73,13 +73,15 @@ const Drawing kDrawings[] = {
      4,
      {{2, 14}}},
     // 9: four candies at (5, 3..6) under a fruit; the column ends in an exit at (5,3). Column 3
-    // holds the same for a second fruit.
+    // holds the same for a second fruit. Twelve candies of the second colour keep the level going
+    // past
+    // its fruits.
     {9,
      {".........", "...F.F...", "..32413..", "..42312..", "..32413..", "..42312..", "... . ...",
       "... . ...", "... . ..."},
      15,
      4,
-     {{types::kFirstFruit, 2}},
+     {{types::kFirstFruit, 2}, {2, 12}},
      {3, 5}},
     // 12: the thunder power-up on (3,4), beside a pair that sets it off.
     {12,
@@ -94,21 +96,21 @@ const Drawing kDrawings[] = {
       ".........", "........."},
      20,
      4,
-     {{4, 16}, {2, 12}}},
+     {{4, 10}, {2, 8}}},
     // 21: the pair (3,4)-(3,5), its lower candy locked; two more locks beside their colour.
     {21,
      {".........", "......3..", "...2..c..", "..314....", "..4a2....", "...5.....", "......b2.",
       ".........", "........."},
      20,
      5,
-     {{types::kLockMarker, 0}, {5, 14}}},
+     {{types::kLockMarker, 0}, {5, 8}}},
     // 23: the colour power-up on (1,3), beside a pair that sets it off.
     {23,
      {".........", ".........", ".........", ".........", ".........", ".255.....", "...b2....",
       ".........", "........."},
      20,
      5,
-     {{types::kLockMarker, 0}, {1, 16}}},
+     {{types::kLockMarker, 0}, {1, 10}}},
 };
 
 std::uint32_t blockGid(char cell) {
