@@ -231,27 +231,49 @@ TEST(LevelBotTuning, MovesLeaveTheMedianWinFewMovesToSpareHoweverWidePlaysVary) 
     EXPECT_EQ(levelbot::tunedMoves(51, needing(15, 34, 20), search, 60), 16);
     // Level 50 is a hard one: about three wins in ten.
     EXPECT_EQ(levelbot::tunedMoves(50, needing(15, 34, 20), search, 60), 16);
-    // The first levels give the greedy player what it needs while the search player allows.
-    EXPECT_EQ(levelbot::tunedMoves(5, needing(20, 39, 20), search, 60), 20);
+    // The first levels give the greedy player what it needs while the search player's median
+    // win keeps fewer than 5 moves to spare.
+    EXPECT_EQ(levelbot::tunedMoves(5, needing(20, 39, 20), search, 60), 18);
+    // A guided level asks nine greedy wins in ten, past the first twenty levels too.
+    const levelbot::PlayerSummary steady = needing(6, 9, 4);
+    EXPECT_EQ(levelbot::tunedMoves(23, needing(8, 11, 4), steady, 30), 11);
+    EXPECT_EQ(levelbot::tunedMoves(24, needing(8, 11, 4), steady, 30), 9);
     // Without a single win the next measure gets the moves it had.
     EXPECT_EQ(levelbot::tunedMoves(51, levelbot::PlayerSummary{}, levelbot::PlayerSummary{}, 60),
               60);
 }
 
 TEST(LevelBotTuning, OfTwoNeighboursAmongTheHardestTheOneNotMeantHardIsEased) {
-    std::vector<levelbot::LevelSummary> levels;
-    std::map<int, int> moves;
-    for (int level = 41; level <= 60; ++level) {
-        levelbot::LevelSummary summary;
-        summary.level = level;
-        summary.players[1] = level == 50 || level == 51 ? needing(10, 29, 20) : needing(5, 8, 4);
-        levels.push_back(summary);
-        moves[level] = level == 50 || level == 51 ? 11 : 10;
-    }
-    levelbot::spreadHardest(moves, levels);
-    EXPECT_EQ(moves[50], 11) << "the hard one stays";
-    EXPECT_GT(moves[51], 11);
-    EXPECT_LE(moves[51], 20) << "its median win keeps at most 5 moves to spare";
+    // Levels 41-60, the others won in half their plays; 50 is a hard one.
+    const auto spread = [](const levelbot::PlayerSummary& fifty,
+                           const levelbot::PlayerSummary& fiftyOne, int fiftyOneMoves) {
+        std::vector<levelbot::LevelSummary> levels;
+        std::map<int, int> moves;
+        for (int level = 41; level <= 60; ++level) {
+            levelbot::LevelSummary summary;
+            summary.level = level;
+            summary.players[1] = level == 50 ? fifty : level == 51 ? fiftyOne : needing(5, 8, 8);
+            levels.push_back(summary);
+            moves[level] = level == 50 ? 11 : level == 51 ? fiftyOneMoves : 10;
+        }
+        levelbot::spreadHardest(moves, levels);
+        return std::make_pair(moves[50], moves[51]);
+    };
+    // 51 leaves the hardest tenth with half its plays won at 19 moves, its median win 5 to spare.
+    EXPECT_EQ(spread(needing(10, 29, 20), needing(10, 29, 20), 11), std::make_pair(11, 19));
+    // At 20 moves 51 has none to spare and wins 11 plays in 40: the hard one is eased instead.
+    EXPECT_EQ(spread(needing(10, 29, 20), needing(10, 29, 40), 20), std::make_pair(19, 20));
+}
+
+TEST(LevelBotTuning, TrimmingTakesMovesFromWinsWithTooManyToSpareWhileTheWinRatesHold) {
+    // Twenty plays won after 10 to 29 taps, at 29 moves: the median win has 10 to spare.
+    const levelbot::PlayerSummary search = needing(10, 29, 20);
+    EXPECT_EQ(levelbot::trimmedMoves(51, {}, search, 29), 18) << "4 to spare at most";
+    EXPECT_EQ(levelbot::trimmedMoves(51, {}, needing(10, 29, 100), 29), 21)
+        << "fewer moves would win less than one play in eight";
+    EXPECT_EQ(levelbot::trimmedMoves(51, {}, needing(6, 9, 4), 9), 9) << "nothing to trim";
+    // The first levels keep what the greedy player needs.
+    EXPECT_EQ(levelbot::trimmedMoves(5, needing(15, 34, 20), search, 29), 28);
 }
 
 }  // namespace
