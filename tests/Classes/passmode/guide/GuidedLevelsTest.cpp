@@ -112,18 +112,6 @@ protected:
         }
     }
 
-    // Steps frames until the move under way has ended (a blast's refill starts only after a
-    // pause, so a still board alone does not tell).
-    bool waitForMoveEnd(int movesEndedBefore) {
-        for (int frame = 0; frame < 1200; ++frame) {
-            if (level_()->getMovesEnded() > movesEndedBefore) {
-                return true;
-            }
-            driver.stepFrames(1);
-        }
-        return false;
-    }
-
     // How much a tap on the group of (x, y) brings the targets on: its candies of an unmet
     // colour target, its locked candies, the blocks beside it, the cells under a fruit.
     static int progressOf(const std::set<int>& group) {
