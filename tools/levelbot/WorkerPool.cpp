@@ -54,9 +54,9 @@ bool work(const std::vector<PlayRequest>& requests, const PoolOptions& options, 
             request.play += static_cast<int>(index / count) * 10000;
             if (index % count == 0) {
                 // Between plays, where a round leaves nothing behind, so a soak sees growth.
+                const unsigned long long round = index / count + 1;
                 std::fprintf(stderr, "jellyrun-levelbot: round %llu begins, heap in use %zu kB\n",
-                             static_cast<unsigned long long>(index / count + 1),
-                             heapInUse() / 1024);
+                             round, heapInUse() / 1024);
             }
         }
         game.forgetRecords();
