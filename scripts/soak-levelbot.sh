@@ -3,9 +3,9 @@
 # level (LEVELS, default all 200; both players; new plays each round) for SECONDS, while its
 # resident memory is read every INTERVAL seconds. Prints the resident and peak memory once a
 # tenth of the time has passed (the first levels loaded, the sanitizer's quarantine filled) and
-# at the end, and the heap in use (the allocator's count of live bytes) at the start of the
-# second round and of the last. Fails on a sanitizer report or a bot failure; a soak of ten
-# minutes or more also fails when the heap in use grew by more than GROWTH_LIMIT percent
+# at the end, and the heap in use (the allocator's count of live bytes) at the start of a round
+# a tenth of the way in and of the last. Fails on a sanitizer report or a bot failure; a soak
+# of ten minutes or more also fails when the heap in use grew by more than GROWTH_LIMIT percent
 # (default 5) between those two rounds. Resident memory also holds what the sanitizer keeps of
 # freed memory (its quarantine, its record of allocation stacks), so it is shown, not judged.
 # A first round of every level is played whatever SECONDS says.
@@ -53,16 +53,19 @@ awk -v s="$elapsed" -v w="$warm_up" -v a="$first_rss" -v b="$first_peak" -v c="$
     -v d="$last_peak" 'BEGIN { printf "soak: %d s; after %d s resident %.1f MB (peak %.1f MB); " \
     "at the end resident %.1f MB (peak %.1f MB)\n", s, w, a / 1024, b / 1024, c / 1024, d / 1024 }'
 grep "plays in" "$work/out" || true
-# "jellyrun-levelbot: round N begins, heap in use K kB"
-heap=$(awk '/round [0-9]+ begins, heap in use/ { k = $(NF - 1); if (!first) first = k; last = k;
-    rounds = $3 } END { if (first) print first, last, rounds }' "$work/errors")
+# "jellyrun-levelbot: round N begins, heap in use K kB". The first rounds still fill caches that
+# earlier plays left cold, so the heap is measured from the round a tenth of the way in (the
+# third at the earliest).
+heap=$(awk '/round [0-9]+ begins, heap in use/ { heap[$3] = $(NF - 1); last = $3 }
+    END { if (last) { from = int(last / 10); if (from < 3) from = 3; if (from > last) from = last
+    print heap[from], from, heap[last], last } }' "$work/errors")
 if [[ -z $heap ]]; then
     echo "heap in use: one round only, nothing to compare"
     exit 0
 fi
-read -r first_heap last_heap last_round <<<"$heap"
+read -r first_heap first_round last_heap last_round <<<"$heap"
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-echo "heap in use: $(mb "$first_heap") MB at the start of round 2," \
+echo "heap in use: $(mb "$first_heap") MB at the start of round $first_round," \
     "$(mb "$last_heap") MB at the start of round $last_round"
 if (( seconds >= 600 && last_heap * 100 > first_heap * (100 + growth_limit) )); then
     echo "the heap in use grew by more than $growth_limit %" >&2
