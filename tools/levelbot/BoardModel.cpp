@@ -35,15 +35,6 @@ std::vector<Group> listGroups(const passmode::LevelBoard& board) {
     return groups;
 }
 
-bool targetsMet(const passmode::LevelBoard& board) {
-    for (const auto& target : board.getTargets()) {
-        if (!target->isMet()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 passmode::LevelBoard copyBoard(const passmode::LevelBoard& board) {
     passmode::LevelBoard copy = board;
     passmode::TargetList own;

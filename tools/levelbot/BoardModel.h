@@ -18,8 +18,6 @@ struct Group {
 // Every group of two or more resting normal candies, one entry a group (its first cell in
 // column order is the cell to tap).
 std::vector<Group> listGroups(const passmode::LevelBoard& board);
-// Whether every target of the board is met.
-bool targetsMet(const passmode::LevelBoard& board);
 // A copy whose targets are its own (the board's target items are shared when copied).
 passmode::LevelBoard copyBoard(const passmode::LevelBoard& board);
 // Lands every movement and refills, pass after pass, until the board is still; moves are not

@@ -110,7 +110,7 @@ PlayResult LevelBot::play(const PlayRequest& request) {
         const passmode::LevelBoard& board = scene->getBoard();
         const double now = director.getTotalTime();
         if (metAt < 0 && taps > 0 && board.isStill() && scene->getMovesEnded() >= taps &&
-            targetsMet(board)) {
+            board.allTargetsMet()) {
             metAt = now;
             result.movesLeft = static_cast<std::int16_t>(scene->getMovesLeft());
             result.movesUsed = static_cast<std::int16_t>(taps);

@@ -88,7 +88,7 @@ bool servesTarget(const passmode::LevelBoard& board, const Group& group, const N
 // How good a still board is for the player: finished targets above all, then partial progress
 // (layers peeled, fruits lowered), power pieces, the largest group left, the score.
 double boardValue(const passmode::LevelBoard& board, int scoreGained) {
-    if (targetsMet(board)) {
+    if (board.allTargetsMet()) {
         return kWon + scoreGained;
     }
     double value = 0;
