@@ -182,12 +182,6 @@ std::string loadAverage() {
     return load.empty() ? "unknown" : load;
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
-
 // Star scores of every row of the level table, and its target texts.
 void readLevelTable(const std::string& resources, std::vector<levelbot::StarScores>& stars,
                     std::vector<std::string>& targets) {
@@ -293,7 +287,9 @@ int main(int argc, char** argv) {
             slash == std::string::npos ? settings.picture : settings.picture.substr(slash + 1);
     }
     if (!settings.report.empty()) {
-        ok = writeText(settings.report, levelbot::reportText(levels, goals, facts, targets)) && ok;
+        ok = engine::FileUtils::getInstance().writeStringToFile(
+                 levelbot::reportText(levels, goals, facts, targets), settings.report) &&
+             ok;
     }
     // A game that cannot start fails every play alike: a few of them name the level, a count
     // tells the rest.

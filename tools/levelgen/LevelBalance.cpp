@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/files/FileUtils.h"
+
 namespace levelgen {
 
 BalanceTable readBalance(const std::string& path) {
@@ -30,14 +32,14 @@ BalanceTable readBalance(const std::string& path) {
 }
 
 bool writeBalance(const std::string& path, const BalanceTable& table) {
-    std::ofstream out(path, std::ios::binary);
+    std::ostringstream out;
     out << "# Written by the balancing bot (scripts/balance-levels.sh): level moves onestar "
            "twostar threestar\n";
     for (const auto& [level, balance] : table) {
         out << level << ' ' << balance.moves << ' ' << balance.oneStar << ' ' << balance.twoStar
             << ' ' << balance.threeStar << '\n';
     }
-    return static_cast<bool>(out.flush());
+    return engine::FileUtils::getInstance().writeStringToFile(out.str(), path);
 }
 
 LevelDesign balanced(LevelDesign design, const BalanceTable& table) {

@@ -4,10 +4,10 @@
 // source tree's tools/levelgen/balance.txt).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/files/FileUtils.h"
 #include "tools/levelgen/LevelBalance.h"
 #include "tools/levelgen/LevelDesign.h"
 #include "tools/levelgen/LevelFiles.h"
@@ -17,13 +17,7 @@ namespace {
 constexpr int kLastLevel = 200;
 
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        std::fprintf(stderr, "jellyrun-levelgen: cannot write '%s'\n", path.c_str());
-        return false;
-    }
-    return true;
+    return engine::FileUtils::getInstance().writeStringToFile(text, path.string());
 }
 
 }  // namespace
