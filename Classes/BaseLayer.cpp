@@ -1,5 +1,7 @@
 #include "BaseLayer.h"
 
+#include <algorithm>
+
 #include "engine/director/Director.h"
 #include "engine/input/EventListenerTouchOneByOne.h"
 
@@ -9,6 +11,16 @@ BaseLayer::BaseLayer() {
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
         listener, this);
+}
+
+bool BaseLayer::isOpenOn(const engine::Node* parent) {
+    if (parent == nullptr) {
+        return false;
+    }
+    const auto& children = parent->getChildren();
+    return std::any_of(children.begin(), children.end(), [](const engine::Node* child) {
+        return dynamic_cast<const BaseLayer*>(child) != nullptr && child->isVisible();
+    });
 }
 
 void BaseLayer::handOverTo(engine::Node* dialog, int zOrder) {

@@ -10,6 +10,10 @@
 // callbacks with the defaults of SceneFileOwner; a dialog overrides the ones it uses. Main
 // thread only.
 class BaseLayer : public engine::Layer, public SceneFileOwner {
+public:
+    // Whether a dialog on screen is a child of `parent` (false without one).
+    static bool isOpenOn(const engine::Node* parent);
+
 protected:
     BaseLayer();
     ~BaseLayer() override = default;

@@ -134,7 +134,6 @@ private:
     void stopHover();
     void refreshHoverOutline();
     CellList groupUnderPointer() const;
-    bool hasDialogOver() const;
     // Replaces a placeholder label by a digit label in the same place.
     engine::Label* replaceStub(engine::Label* stub, const char* charMap, int width, int height,
                                char first);

@@ -53,21 +53,12 @@ void GameScene::stopHover() {
     pointer.reset();
 }
 
-bool GameScene::hasDialogOver() const {
-    for (const engine::Node* child : getChildren()) {
-        if (dynamic_cast<const BaseLayer*>(child) != nullptr && child->isVisible()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 CellList GameScene::groupUnderPointer() const {
     CellList group;
     int x = 0, y = 0;
     if (!pointer || !GameData::getInstance()->isSingleTap() || !gIsStageInited || gIsGameOver ||
-        gIsAllGameOver || isBrushMode || isLeaving || hasDialogOver() || !isBoardSettled() ||
-        !cellAt(*pointer, x, y) || getGemType(x, y) < 0) {
+        gIsAllGameOver || isBrushMode || isLeaving || BaseLayer::isOpenOn(this) ||
+        !isBoardSettled() || !cellAt(*pointer, x, y) || getGemType(x, y) < 0) {
         return group;
     }
     findConnectedGems(group, x, y);

@@ -119,9 +119,11 @@ bool playRunningLevelIntoTheBonus(SceneDriver& driver) {
         if (level->isBonusMode()) {
             return true;
         }
-        const int cell = largestLevelGroupCell();
-        if (cell >= 0 && level->getBoard().isStill() && !level->isBonusDecided()) {
-            tapLevelCell(driver, cell % passmode::kBoardSize, cell / passmode::kBoardSize);
+        if (level->getBoard().isStill() && !level->isBonusDecided()) {
+            const int cell = largestLevelGroupCell();
+            if (cell >= 0) {
+                tapLevelCell(driver, cell % passmode::kBoardSize, cell / passmode::kBoardSize);
+            }
         }
         driver.stepFrames(1);
     }

@@ -351,10 +351,11 @@ void GameScene::showIntroBanner() {
 }
 
 void GameScene::startPlay() {
+    // The guide comes first: while a step shows, the hint search starts no blinking.
+    showGuide();
     findSolutionRetry();
     inputEnabled = true;
     updatePowerHint();
-    showGuide();
 }
 
 void GameScene::onKeyReleased(engine::EventKeyboard::KeyCode keyCode, engine::Event* event) {

@@ -69,15 +69,21 @@ void GameScene::changeToBonusMode() {
 }
 
 void GameScene::addBonusDecorations() {
-    auto sparkle = [this](const engine::Vec2& at, const engine::Vec2& variance) {
-        engine::ParticleSystem* effect =
-            engine::ParticleSystem::create("share/particle/twinkle2.plist");
+    // Read once: the board's ends take up to 36 of them in the frame the bonus starts.
+    engine::ParticleSystem* loaded =
+        engine::ParticleSystem::create("share/particle/twinkle2.plist");
+    if (loaded == nullptr) {
+        return;
+    }
+    const engine::ParticleEmitterConfig twinkle = loaded->getConfig();
+    engine::Texture2D* texture = loaded->getTexture();
+    auto sparkle = [this, &twinkle, texture](const engine::Vec2& at, const engine::Vec2& variance) {
+        engine::ParticleEmitterConfig config = twinkle;
+        config.positionVariance = variance;
+        engine::ParticleSystem* effect = engine::ParticleSystem::createWithConfig(config, texture);
         if (effect == nullptr) {
             return;
         }
-        engine::ParticleEmitterConfig config = effect->getConfig();
-        config.positionVariance = variance;
-        effect->setConfig(config);
         effect->setPosition(at);
         effect->setAutoRemoveOnFinish(true);
         bottomLayer->addChild(effect, kDecorationZOrder);
@@ -168,28 +174,26 @@ void GameScene::popAllPower(engine::Node*) {
 }
 
 void GameScene::popAwardHSCandy() {
-    // The cells holding a piece, column by column, as x × 9 + y.
-    std::vector<int> cells;
+    // The pieces on the board, column by column.
+    std::vector<Candy*> pieces;
     for (int x = 0; x < kBoardSize; ++x) {
         for (int y = 0; y < kBoardSize; ++y) {
-            if (candyAt(x, y) != nullptr) {
-                cells.push_back(x * kBoardSize + y);
+            if (Candy* piece = candyAt(x, y)) {
+                pieces.push_back(piece);
             }
         }
     }
-    const int count = std::min(static_cast<int>(cells.size()), movesLeft);
+    const int count = std::min(static_cast<int>(pieces.size()), movesLeft);
     std::vector<Candy*> awards;
     for (int i = 0; i < count; ++i) {
-        const std::size_t at = engine::platform::strongRandom() % cells.size();
-        const int cell = cells[at];
-        cells.erase(cells.begin() + static_cast<std::ptrdiff_t>(at));
-        awards.push_back(candyAt(cell / kBoardSize, cell % kBoardSize));
+        const std::size_t at = engine::platform::strongRandom() % pieces.size();
+        awards.push_back(pieces[at]);
+        pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(at));
     }
+    // The last picked goes first.
     for (int j = 0; j < count; ++j) {
-        Candy* chosen = awards.back();
-        awards.pop_back();
-        Candy* piece = candyAt(chosen->getX(), chosen->getY());
-        if (piece == nullptr || piece->isFalling()) {
+        Candy* piece = awards[static_cast<std::size_t>(count - 1 - j)];
+        if (piece->isFalling()) {
             continue;
         }
         // Run on the piece itself: a piece an earlier award's blast takes away takes its

@@ -12,22 +12,16 @@ void GameScene::showGuide() {
     if (level > kGuideLevels || level <= PassGameData::getInstance()->getGuideLevel()) {
         return;
     }
-    const float scale = bottomLayer->getScale();
+    // The board's lower left corner in this scene, where the guide is drawn.
     const engine::Vec2 origin =
-        bottomLayer->getPosition() -
-        engine::Vec2(bottomLayer->getContentSize().width, bottomLayer->getContentSize().height) *
-            (scale / 2);
-    guideLayer = GuideLayer::create(level, scale, origin, kCellSize);
+        convertToNodeSpace(bottomLayer->convertToWorldSpace(engine::Vec2()));
+    guideLayer = GuideLayer::create(level, bottomLayer->getScale(), origin, kCellSize);
     if (guideLayer == nullptr) {
         return;
     }
     addChild(guideLayer, kGuideZOrder);
     guideLayer->setOnEndedByPlayer([this] { hintAfterGuide(); });
     guideLayer->setOnPointHoleTouched([this](const engine::Rect& lit) { pressFramedButton(lit); });
-    // The step points at its own cells: no hint may point elsewhere while it shows.
-    if (guideLayer->isShown()) {
-        stopPrompt();
-    }
 }
 
 void GameScene::hideGuide() {

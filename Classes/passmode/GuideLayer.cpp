@@ -299,19 +299,8 @@ void GuideLayer::tellIfEndedByPlayer() {
     }
 }
 
-bool GuideLayer::isDialogOpenBeside() const {
-    const engine::Node* parent = getParent();
-    if (parent == nullptr) {
-        return false;
-    }
-    const auto& siblings = parent->getChildren();
-    return std::any_of(siblings.begin(), siblings.end(), [](engine::Node* node) {
-        return dynamic_cast<BaseLayer*>(node) != nullptr && node->isVisible();
-    });
-}
-
 void GuideLayer::updateVisibility() {
-    setVisible(shown && !isDialogOpenBeside());
+    setVisible(shown && !BaseLayer::isOpenOn(getParent()));
 }
 
 }  // namespace passmode

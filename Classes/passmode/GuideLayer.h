@@ -89,7 +89,6 @@ private:
     void dimAllBut(const engine::Rect& lit);
     void layOutBubble(const GuideStep& step);
     void placeBubble(const GuideStep& step);
-    bool isDialogOpenBeside() const;
     void updateVisibility();
 
     int entryLevel = 0;
