@@ -149,7 +149,6 @@ void SdlAudio::playBackgroundMusic(const std::string& file, bool loop) {
         return;
     }
     DeviceLock lock(*this);
-    mixer.setMusicVolume(musicVolume);
     mixer.playMusic(std::move(track), loop);
 }
 

@@ -53,16 +53,20 @@ void GlBatches::add(const Texture2D* texture, const BatchKey& key,
     }
     std::size_t first = collected.size();
     collected.insert(collected.end(), shapes.begin(), shapes.end());
-    if (!target->ranges.empty() &&
-        target->ranges.back().first + target->ranges.back().second == first) {
-        target->ranges.back().second += shapes.size();
-    } else {
-        target->ranges.emplace_back(first, shapes.size());
+    if (target->lastRun != kNoRun &&
+        runs[target->lastRun].first + runs[target->lastRun].count == first) {
+        runs[target->lastRun].count += shapes.size();
+        return;
     }
+    runs.push_back({first, shapes.size(), kNoRun});
+    const std::size_t run = runs.size() - 1;
+    (target->lastRun == kNoRun ? target->firstRun : runs[target->lastRun].next) = run;
+    target->lastRun = run;
 }
 
 void GlBatches::clear() {
     open.clear();
+    runs.clear();
     collected.clear();
     batches.clear();
 }
@@ -72,14 +76,17 @@ const std::vector<GlBatches::Batch>& GlBatches::arrange() {
     batches.clear();
     for (Open& o : open) {
         o.batch.first = arranged.size();
-        for (const auto& [first, count] : o.ranges) {
-            arranged.insert(arranged.end(), collected.begin() + static_cast<std::ptrdiff_t>(first),
-                            collected.begin() + static_cast<std::ptrdiff_t>(first + count));
+        for (std::size_t r = o.firstRun; r != kNoRun; r = runs[r].next) {
+            const Run& run = runs[r];
+            arranged.insert(arranged.end(),
+                            collected.begin() + static_cast<std::ptrdiff_t>(run.first),
+                            collected.begin() + static_cast<std::ptrdiff_t>(run.first + run.count));
         }
         o.batch.count = arranged.size() - o.batch.first;
         batches.push_back(std::move(o.batch));
     }
     open.clear();
+    runs.clear();
     collected.clear();
     return batches;
 }

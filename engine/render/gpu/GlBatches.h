@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -53,15 +52,22 @@ public:
     const std::vector<GpuVertex>& getVertices() const { return arranged; }
 
 private:
+    // A run of `collected` that belongs to one batch; a batch's runs are chained through `next`
+    // in one list for the whole stretch, which keeps its memory from frame to frame.
+    struct Run {
+        std::size_t first, count, next;
+    };
+    static constexpr std::size_t kNoRun = static_cast<std::size_t>(-1);
     struct Open {
         Batch batch;
         float x0, y0, x1, y1;  // the bounds of its shapes, in frame pixels
-        std::vector<std::pair<std::size_t, std::size_t>> ranges;  // of `collected`
+        std::size_t firstRun = kNoRun, lastRun = kNoRun;
     };
     // How far back a shape may look for its batch; farther ones rarely pay for the looking.
     static constexpr std::size_t kLookBack = 32;
 
     std::vector<Open> open;
+    std::vector<Run> runs;
     std::vector<GpuVertex> collected;
     std::vector<GpuVertex> arranged;
     std::vector<Batch> batches;
