@@ -7,11 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
+#include "LevelBenchGame.h"
 #include "engine/director/Director.h"
-#include "engine/platform/Platform.h"
 #include "engine/render/GpuRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "harness/HeadlessGame.h"
@@ -25,31 +24,13 @@ namespace {
 enum class Screen { MainMenu, LevelInPlay };
 enum class Drawer { Software, Gpu };
 
-// The game launched headless with fixed random numbers, clock and candies.
-struct LaunchedGame {
-    explicit LaunchedGame(const engine::Size& frame) {
-        engine::platform::Hooks hooks;
-        hooks.strongRandom = [this] { return static_cast<std::uint32_t>(candies()); };
-        engine::platform::setHooks(hooks);
-        launched = game.launch(frame);
-    }
-
-    harness::SceneDriver driver;
-    harness::HeadlessGame game{harness::HeadlessGame::Options{JELLYRUN_RESOURCE_DIR, 11}};
-    std::mt19937 candies{3};
-    bool launched = false;
-};
-
-// One frame of play: a simple player taps the largest group whenever the board is still.
+// One frame: on a level, the simple player's.
 void step(harness::SceneDriver& driver, Screen screen) {
-    passmode::GameScene* level = harness::runningLevel();
-    if (screen == Screen::LevelInPlay && level != nullptr && level->getBoard().isStill()) {
-        const int cell = harness::largestLevelGroupCell();
-        if (cell >= 0) {
-            harness::tapLevelCell(driver, cell % 9, cell / 9);
-        }
+    if (screen == Screen::LevelInPlay) {
+        playSimpleFrame(driver);
+    } else {
+        driver.stepFrames(1);
     }
-    driver.stepFrames(1);
 }
 
 bool start(harness::SceneDriver& driver, Screen screen) {
@@ -61,7 +42,7 @@ bool start(harness::SceneDriver& driver, Screen screen) {
 }
 
 void drawFrames(benchmark::State& state, Screen screen, Drawer drawer, engine::Size frame) {
-    LaunchedGame run(frame);
+    LevelBenchGame run(frame);
     std::string why;
     harness::RenderParity* parity = nullptr;
     if (drawer == Drawer::Gpu && (parity = harness::RenderParity::shared(why)) == nullptr) {

@@ -16,13 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <utility>
 
 #include "FrameTimes.h"
+#include "LevelBenchGame.h"
 
 #include "engine/director/Director.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/Node.h"
 #include "harness/HeadlessGame.h"
 #include "harness/LevelRun.h"
@@ -33,35 +32,8 @@ namespace {
 
 constexpr int kLevel = 1;
 
-// The game launched headless with fixed random numbers and clock, candies included.
-struct LaunchedGame {
-    LaunchedGame() {
-        engine::platform::Hooks hooks;
-        hooks.strongRandom = [this] { return static_cast<std::uint32_t>(candies()); };
-        engine::platform::setHooks(hooks);
-        launched = game.launch();
-        harness::skipGuides();
-    }
-
-    harness::SceneDriver driver;
-    harness::HeadlessGame game{harness::HeadlessGame::Options{JELLYRUN_RESOURCE_DIR, 11}};
-    std::mt19937 candies{3};
-    bool launched = false;
-};
-
 bool startPlaying(harness::SceneDriver& driver) {
     return harness::startLevel(driver, kLevel) && harness::waitForLevelPlay(driver);
-}
-
-void playFrame(harness::SceneDriver& driver) {
-    passmode::GameScene* level = harness::runningLevel();
-    if (level != nullptr && level->getBoard().isStill()) {
-        const int cell = harness::largestLevelGroupCell();
-        if (cell >= 0) {
-            harness::tapLevelCell(driver, cell % 9, cell / 9);
-        }
-    }
-    driver.stepFrames(1);
 }
 
 void blastFrame(harness::SceneDriver& driver) {
@@ -79,8 +51,8 @@ void blastFrame(harness::SceneDriver& driver) {
 }
 
 void runFrames(benchmark::State& state, bool update, bool draw,
-               void (*frame)(harness::SceneDriver&) = playFrame) {
-    LaunchedGame run;
+               void (*frame)(harness::SceneDriver&) = playSimpleFrame) {
+    LevelBenchGame run;
     if (!run.launched || !startPlaying(run.driver)) {
         state.SkipWithError("the level did not start");
         return;
@@ -125,7 +97,7 @@ void BM_LevelFrameDrawOnly(benchmark::State& state) {
 BENCHMARK(BM_LevelFrameDrawOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Plays the level into its bonus, untimed; false when no try reaches it.
-bool playIntoTheBonus(LaunchedGame& run) {
+bool playIntoTheBonus(LevelBenchGame& run) {
     run.game.drawEveryFrame(false);
     const bool reached = harness::playIntoTheBonus(run.driver, kLevel);
     run.game.drawEveryFrame(true);
@@ -133,7 +105,7 @@ bool playIntoTheBonus(LaunchedGame& run) {
 }
 
 void BM_LevelFrameDuringTheBonus(benchmark::State& state) {
-    LaunchedGame run;
+    LevelBenchGame run;
     if (!run.launched || !playIntoTheBonus(run)) {
         state.SkipWithError("the level reached no bonus");
         return;
